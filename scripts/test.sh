@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything (installing what it needs) and runs every test: the normal build,
+# then the core scene tests again under AddressSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+
+"$root/scripts/setup.sh" "$root/build"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+if [ "${SKIP_ASAN:-0}" != 1 ]; then
+  BUILD_TYPE=Debug "$root/scripts/setup.sh" "$root/build-asan" -DFURROW_ASAN=ON
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -L asan
+fi

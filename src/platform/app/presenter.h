@@ -1,0 +1,39 @@
+#pragma once
+// What the app loop needs from the presentation side: a window (or none), events into the
+// input state, and drawing plus audio after each frame. The headless presenter lays the UI out
+// at the requested screen size without drawing, so scripted touches hit the same widgets.
+#include <memory>
+#include <string>
+
+namespace furrow {
+
+class World;
+
+struct PresenterOptions {
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Furrow";
+};
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Sets up the window, GL, UI and audio (or their null forms). False with a message on failure.
+  virtual bool Open(const PresenterOptions& options, std::string& error) = 0;
+  // Registers the presentation services (renderer, audio, UI, device) with a new world.
+  virtual void Attach(World& world) = 0;
+  // Feeds window events into the world's input; false once the player closes the window.
+  virtual bool PumpEvents(World& world) = 0;
+  // Lays out the UI and handles its pointer events, before the frame's updates.
+  virtual void BeforeFrame(World& world) = 0;
+  // Draws the frame and updates audio, after the frame.
+  virtual void Present(World& world) = 0;
+  // Writes the last presented frame as PNG; false with a message when it cannot.
+  virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+  virtual void Close() = 0;
+};
+
+}  // namespace furrow

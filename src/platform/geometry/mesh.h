@@ -1,0 +1,45 @@
+#pragma once
+// Triangle meshes shared by rendering and physics: a mesh collider uses the same vertices and
+// triangles the renderer draws. Vertex colours can change every frame (worked ground is
+// painted triangle by triangle); `colorsVersion` tells the renderer to re-upload only them.
+#include <memory>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/vector.h"
+#include "platform/scene/component.h"
+
+namespace furrow {
+
+struct Mesh {
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;   // one per vertex, or empty (flat normals are computed)
+  std::vector<Vector2> uv;        // one per vertex, or empty
+  std::vector<Color> colors;      // one per vertex, or empty (white)
+  std::vector<int> triangles;     // three vertex indices per triangle, clockwise seen from the front
+
+  unsigned geometryVersion = 0;   // bump after changing vertices, normals, uv or triangles
+  unsigned colorsVersion = 0;     // bump after changing colors
+
+  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  void RecalculateNormals();
+  void MarkGeometryChanged() { ++geometryVersion; }
+  void MarkColorsChanged() { ++colorsVersion; }
+};
+
+// Holds the mesh of its object (for the renderer and a mesh collider on the same object).
+class MeshFilter final : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  // A generated shape, set by scene data: "box", "plane", "sphere", "cylinder", "quad" or "".
+  std::string shape;
+  // Size of the generated shape (box: edge lengths; plane: x and z extent; sphere: diameter).
+  Vector3 size = Vector3::One();
+  // Grid cells along x and z for "plane" (a field needs at least 400 triangles).
+  int segments = 1;
+
+  void Awake() override;
+  static void Declare(Declaration<MeshFilter>& d);
+};
+
+}  // namespace furrow

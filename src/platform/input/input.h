@@ -1,0 +1,111 @@
+#pragma once
+// The input state the game reads each frame: keys, the smoothed "Horizontal" and "Vertical"
+// axes, mouse, touches, the accelerometer and the back key. A backend (the window, or the
+// automation script in headless runs) feeds raw events in; the world advances it once per frame.
+//
+// Screen positions are in pixels with the origin at the bottom-left corner and y up.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector.h"
+
+namespace furrow {
+
+enum class Key {
+  None,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Space, Escape, Return, Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl,
+  Left, Right, Up, Down, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+// "w", "space", "escape", "left", "f12"...; Key::None for an unknown name.
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       // pixels, bottom-left origin
+  Vector2 deltaPosition;  // movement since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  Input();
+
+  // Game-facing reads.
+  bool GetKey(Key key) const { return keys_[Index(key)].down; }
+  bool GetKeyDown(Key key) const { return keys_[Index(key)].pressed_this_frame; }
+  bool GetKeyUp(Key key) const { return keys_[Index(key)].released_this_frame; }
+  // Smoothed axis in -1..1: "Horizontal" (A/D, Left/Right) or "Vertical" (W/S, Up/Down).
+  float GetAxis(std::string_view axis) const;
+  // The unsmoothed axis: -1, 0 or 1 from the keys (or the value an override holds).
+  float GetAxisRaw(std::string_view axis) const;
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  Vector2 mousePosition() const { return mouse_position_; }
+  bool GetMouseButton(int button) const;
+  // Device tilt in g: x to the right, y up the screen, z out of the screen (flat: (0, 0, -1)).
+  Vector3 acceleration() const { return acceleration_; }
+  bool backPressed() const { return GetKeyDown(Key::Escape); }
+
+  // Backend side: raw events as they arrive.
+  void SetKey(Key key, bool down);
+  void SetMouseButton(int button, bool down);
+  void SetMousePosition(Vector2 position) { mouse_position_ = position; }
+  // A finger down, moving, or lifted. Positions in pixels, bottom-left origin.
+  void TouchDown(int finger_id, Vector2 position);
+  void TouchMove(int finger_id, Vector2 position);
+  void TouchUp(int finger_id);
+  void SetAcceleration(Vector3 g) { acceleration_ = g; }
+  // Holds an axis at a raw value (the script's "axis" action); NaN releases it to the keys.
+  void OverrideAxis(std::string_view axis, float value);
+  void ReleaseAll();
+
+  // Once per frame, before the frame's updates: moves the smoothed axes, settles touch
+  // phases and clears the per-frame key edges.
+  void BeginFrame(float unscaled_dt);
+
+ private:
+  struct KeyState {
+    bool down = false;
+    bool pressed_this_frame = false;
+    bool released_this_frame = false;
+    bool pending_press = false;
+    bool pending_release = false;
+  };
+  struct AxisState {
+    Key negative, positive, negative_alt, positive_alt;
+    float value = 0;
+    float override_value;  // NaN when not overridden
+  };
+  struct Finger {
+    int id;
+    Vector2 position;
+    Vector2 last_frame_position;
+    bool began = true;
+    bool ended = false;
+  };
+  static size_t Index(Key key) { return static_cast<size_t>(key); }
+  const AxisState* FindAxis(std::string_view axis) const;
+  float RawAxis(const AxisState& a) const;
+
+  std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  std::array<bool, 3> mouse_buttons_{};
+  Vector2 mouse_position_;
+  Vector3 acceleration_{0, 0, -1};
+  AxisState horizontal_, vertical_;
+  std::vector<Finger> fingers_;
+  std::vector<Touch> touches_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,68 @@
+#include "platform/runtime/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace furrow::log {
+namespace {
+
+struct LogState {
+  std::mutex mutex;  // the web worker may log from its thread
+  std::FILE* file = nullptr;
+  bool echo = true;
+  Sink sink = nullptr;
+  void* sink_user = nullptr;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+void Write(bool is_error, std::string_view line) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  const char* prefix = is_error ? "error: " : "";
+  if (s.file) {
+    std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    std::fflush(s.file);
+  }
+  if (s.echo || is_error) {
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+  }
+  if (s.sink) s.sink(is_error, line, s.sink_user);
+}
+
+}  // namespace
+
+void Open(const std::string& file_path) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = std::fopen(file_path.c_str(), "a");
+}
+
+void Close() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+void Info(std::string_view line) { Write(false, line); }
+void Error(std::string_view line) { Write(true, line); }
+
+void SetEchoToStderr(bool on) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echo = on;
+}
+
+void SetSink(Sink sink, void* user) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sink = sink;
+  s.sink_user = user;
+}
+
+}  // namespace furrow::log

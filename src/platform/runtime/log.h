@@ -1,0 +1,24 @@
+#pragma once
+// The game's debug log. Every line goes to the log file in the per-user data folder and to
+// stderr. Nothing else in the program writes to stdout or stderr unless a command-line option
+// asks for it.
+#include <string>
+#include <string_view>
+
+namespace furrow::log {
+
+// Where lines go. Called once at start-up; until then lines go to stderr only.
+void Open(const std::string& file_path);
+void Close();
+
+void Info(std::string_view line);
+void Error(std::string_view line);
+
+// Silences stderr (file output stays). Tests use it to keep their output readable.
+void SetEchoToStderr(bool on);
+
+// A hook for tests: every line also goes here while set.
+using Sink = void (*)(bool is_error, std::string_view line, void* user);
+void SetSink(Sink sink, void* user);
+
+}  // namespace furrow::log

@@ -1,0 +1,40 @@
+#pragma once
+// Runs the staged tasks of one world.
+#include <vector>
+
+#include "platform/runtime/task.h"
+#include "platform/scene/handle.h"
+
+namespace furrow {
+
+class Component;
+
+class TaskScheduler {
+ public:
+  TaskScheduler() = default;
+  TaskScheduler(const TaskScheduler&) = delete;
+  TaskScheduler& operator=(const TaskScheduler&) = delete;
+  ~TaskScheduler() { Clear(); }
+
+  // Runs the task up to its first wait, then keeps it if it has not finished.
+  void Start(Component& owner, Task task);
+  // Resumes every task whose wait is over. `scaled_dt` advances game-time waits,
+  // `unscaled_dt` real-time waits. Tasks started during the tick wait for the next one.
+  void Tick(float scaled_dt, float unscaled_dt);
+  // Ends tasks whose owner is gone, being destroyed or no longer active.
+  void Prune();
+  void StopAll(const Component& owner);
+  void Clear();
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Ref<Component> owner;
+    const Component* owner_ptr;
+    Task::Handle root;
+  };
+  static void DestroyEntry(Entry& e);
+  std::vector<Entry> entries_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,51 @@
+#pragma once
+// The registered component types: a name, a declaration and a factory for each. Every
+// subsystem registers its components once at start-up (see game_components.cpp).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/scene/declaration.h"
+
+namespace furrow {
+
+class Component;
+
+struct ComponentType {
+  TypeDecl decl;
+  std::function<std::unique_ptr<Component>()> create;
+  // The component as the address its declared fields are relative to.
+  void* (*fields_of)(Component*) = nullptr;
+};
+
+class ComponentRegistry {
+ public:
+  // The registry is process-wide, like the types it describes.
+  static ComponentRegistry& Global();
+
+  template <class C>
+  void Register(const char* name) {
+    if (by_type_.count(std::type_index(typeid(C)))) return;
+    auto type = std::make_unique<ComponentType>();
+    type->decl.name = name;
+    Declaration<C> d(type->decl);
+    C::Declare(d);
+    type->create = [] { return std::make_unique<C>(); };
+    type->fields_of = [](Component* c) -> void* { return static_cast<C*>(c); };
+    by_type_[std::type_index(typeid(C))] = type.get();
+    by_name_[name] = std::move(type);
+  }
+
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(const std::type_info& type) const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
+  std::unordered_map<std::type_index, const ComponentType*> by_type_;
+};
+
+}  // namespace furrow

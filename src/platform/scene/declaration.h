@@ -1,0 +1,147 @@
+#pragma once
+// One declaration per component (and per plain record it holds): its public fields by name and
+// its player operations (zero or one argument). The same declaration serves the scene loader,
+// UI event bindings, the automation script and the state dump.
+//
+//   struct AxleInfo {
+//     bool motor = true;
+//     static void Declare(Declaration<AxleInfo>& d) { d.Field("motor", &AxleInfo::motor); }
+//   };
+//   class Horn : public Component {
+//    public:
+//     float volume = 1;
+//     void Honk();
+//     static void Declare(Declaration<Horn>& d) {
+//       d.Field("volume", &Horn::volume).Op("Honk", &Horn::Honk);
+//     }
+//   };
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/field_codec.h"
+
+namespace furrow {
+
+using Json = nlohmann::json;
+
+struct FieldDecl {
+  std::string name;
+  std::function<Json(const void* object, SaveContext&)> save;
+  std::function<void(void* object, const Json& value, LoadContext&)> load;
+};
+
+enum class OpArg { None, Bool, Int, Float, String };
+
+struct OpDecl {
+  std::string name;
+  OpArg arg = OpArg::None;
+  // Calls the operation; the argument is converted to the declared type (ignored for None).
+  std::function<void(void* object, const Json& arg)> call;
+};
+
+struct TypeDecl {
+  std::string name;
+  std::vector<FieldDecl> fields;
+  std::vector<OpDecl> ops;
+
+  const FieldDecl* FindField(std::string_view field) const;
+  const OpDecl* FindOp(std::string_view op) const;
+};
+
+template <class C>
+class Declaration {
+ public:
+  explicit Declaration(TypeDecl& decl) : decl_(decl) {}
+
+  template <class F>
+  Declaration& Field(const char* name, F C::*member) {
+    decl_.fields.push_back(FieldDecl{
+        name,
+        [member](const void* obj, SaveContext& ctx) {
+          return FieldCodec<F>::Save(static_cast<const C*>(obj)->*member, ctx);
+        },
+        [member](void* obj, const Json& value, LoadContext& ctx) {
+          FieldCodec<F>::Load(static_cast<C*>(obj)->*member, value, ctx);
+        }});
+    return *this;
+  }
+
+  Declaration& Op(const char* name, void (C::*fn)()) {
+    decl_.ops.push_back(
+        OpDecl{name, OpArg::None, [fn](void* obj, const Json&) { (static_cast<C*>(obj)->*fn)(); }});
+    return *this;
+  }
+  template <class A>
+  Declaration& Op(const char* name, void (C::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    static_assert(std::is_same_v<Arg, bool> || std::is_same_v<Arg, int> ||
+                      std::is_same_v<Arg, float> || std::is_same_v<Arg, std::string>,
+                  "player operations take no argument or one bool, int, float or string");
+    decl_.ops.push_back(OpDecl{name, ArgKind<Arg>(), [fn](void* obj, const Json& arg) {
+                                 (static_cast<C*>(obj)->*fn)(ArgFrom<Arg>(arg));
+                               }});
+    return *this;
+  }
+
+  // Declares the fields and operations of a base class first, as if written here.
+  template <class B>
+  Declaration& Inherit() {
+    static_assert(std::is_base_of_v<B, C>);
+    TypeDecl base;
+    Declaration<B> d(base);
+    B::Declare(d);
+    for (FieldDecl& f : base.fields) {
+      decl_.fields.push_back(FieldDecl{
+          f.name,
+          [save = f.save](const void* obj, SaveContext& ctx) {
+            return save(static_cast<const B*>(static_cast<const C*>(obj)), ctx);
+          },
+          [load = f.load](void* obj, const Json& v, LoadContext& ctx) {
+            load(static_cast<B*>(static_cast<C*>(obj)), v, ctx);
+          }});
+    }
+    for (OpDecl& op : base.ops) {
+      decl_.ops.push_back(OpDecl{op.name, op.arg, [call = op.call](void* obj, const Json& arg) {
+                                   call(static_cast<B*>(static_cast<C*>(obj)), arg);
+                                 }});
+    }
+    return *this;
+  }
+
+ private:
+  template <class A>
+  static constexpr OpArg ArgKind() {
+    if constexpr (std::is_same_v<A, bool>) return OpArg::Bool;
+    else if constexpr (std::is_same_v<A, int>) return OpArg::Int;
+    else if constexpr (std::is_same_v<A, float>) return OpArg::Float;
+    else return OpArg::String;
+  }
+  template <class A>
+  static A ArgFrom(const Json& j) {
+    if constexpr (std::is_same_v<A, std::string>) {
+      return j.is_string() ? j.get<std::string>() : std::string();
+    } else if constexpr (std::is_same_v<A, bool>) {
+      return j.is_boolean() ? j.get<bool>() : (j.is_number() ? j.get<double>() != 0 : false);
+    } else {
+      return j.is_number() ? static_cast<A>(j.get<double>()) : (j.is_boolean() ? A(j.get<bool>()) : A{});
+    }
+  }
+  TypeDecl& decl_;
+};
+
+// The declaration of a record type (built once).
+template <class R>
+const TypeDecl& RecordDecl() {
+  static const TypeDecl decl = [] {
+    TypeDecl d;
+    Declaration<R> builder(d);
+    R::Declare(builder);
+    return d;
+  }();
+  return decl;
+}
+
+}  // namespace furrow

@@ -1,0 +1,224 @@
+#include "platform/scene/scene_manager.h"
+
+#include <atomic>
+
+#include "platform/runtime/log.h"
+#include "platform/scene/scene_builder.h"
+#include "platform/scene/world.h"
+
+namespace furrow {
+
+using Json = nlohmann::json;
+
+struct SceneManager::AsyncLoad {
+  std::shared_ptr<SceneLoadOperation> op;
+  std::thread worker;
+  std::atomic<bool> prepared{false};
+  std::atomic<float> read_progress{0};
+  Json objects;
+  std::string error;
+};
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+SceneManager::~SceneManager() {
+  for (auto& a : async_)
+    if (a->worker.joinable()) a->worker.join();
+}
+
+bool SceneManager::SetAssetFolder(const std::string& folder, std::string* error) {
+  asset_folder_ = folder;
+  templates_.SetFolder(folder + "/templates");
+  Json list;
+  std::string err;
+  const std::string path = folder + "/scenes/scenes.json";
+  if (!ReadJsonFile(path, list, err) || !list.is_object() || !list.contains("scenes") ||
+      !list["scenes"].is_array()) {
+    if (err.empty()) err = path + ": expected {\"scenes\": [names...]}";
+    if (error) *error = err;
+    log::Error(err);
+    return false;
+  }
+  names_.clear();
+  for (const Json& n : list["scenes"])
+    if (n.is_string()) names_.push_back(n.get<std::string>());
+  return true;
+}
+
+std::string SceneManager::SceneName(int index) const {
+  if (index < 0 || index >= sceneCount()) return {};
+  return names_[static_cast<size_t>(index)];
+}
+
+int SceneManager::SceneIndex(std::string_view name) const {
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string SceneManager::ScenePath(const std::string& name) const {
+  return asset_folder_ + "/scenes/" + name + ".json";
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+  if (SceneIndex(name) < 0) {
+    log::Error("no scene named \"" + std::string(name) + "\"");
+    return false;
+  }
+  pending_sync_ = std::string(name);
+  return true;
+}
+
+bool SceneManager::LoadScene(int index) {
+  if (index < 0 || index >= sceneCount()) {
+    log::Error("no scene with index " + std::to_string(index));
+    return false;
+  }
+  return LoadScene(names_[static_cast<size_t>(index)]);
+}
+
+bool SceneManager::Prepare(const std::string& name, Json& objects, std::string& error) {
+  Json scene;
+  if (!ReadJsonFile(ScenePath(name), scene, error)) return false;
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+    error = ScenePath(name) + ": expected {\"objects\": [...]}";
+    return false;
+  }
+  objects = std::move(scene["objects"]);
+  return true;
+}
+
+bool SceneManager::Activate(const Json& objects, const std::string& name, const std::string& file,
+                            std::string& error) {
+  // Build the new scene beside the old one without waking anything, so a broken file costs
+  // nothing; only then does the old scene go and the new one wake.
+  SceneBuilder builder(world_, templates_);
+  BuildResult built = builder.Build(objects, nullptr, file);
+  if (!built.ok()) {
+    error = built.error;
+    return false;
+  }
+  std::vector<Ref<SceneObject>> fresh(built.roots.begin(), built.roots.end());
+  world_.DestroyAllExceptPersistent(built.roots);
+  active_name_ = name;
+  for (auto& r : fresh)
+    if (r) world_.AwakeSubtree(*r);
+  return true;
+}
+
+bool SceneManager::LoadNow(std::string_view name, std::string* error) {
+  std::string err;
+  Json objects;
+  const std::string n(name);
+  bool ok = SceneIndex(name) >= 0 || !asset_folder_.empty();
+  if (SceneIndex(name) < 0) {
+    err = "no scene named \"" + n + "\"";
+    ok = false;
+  }
+  ok = ok && Prepare(n, objects, err) && Activate(objects, n, ScenePath(n), err);
+  if (!ok) {
+    log::Error(err);
+    if (error) *error = err;
+  }
+  return ok;
+}
+
+bool SceneManager::LoadFromJson(const Json& scene, const std::string& name, std::string* error) {
+  std::string err;
+  bool ok = scene.is_object() && scene.contains("objects");
+  if (!ok) err = name + ": expected {\"objects\": [...]}";
+  ok = ok && Activate(scene["objects"], name, name, err);
+  if (!ok) {
+    log::Error(err);
+    if (error) *error = err;
+  }
+  return ok;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->sceneName = std::string(name);
+  if (SceneIndex(name) < 0) {
+    log::Error("no scene named \"" + std::string(name) + "\"");
+    op->failed = op->isDone = true;
+    return op;
+  }
+  auto load = std::make_unique<AsyncLoad>();
+  load->op = op;
+  AsyncLoad* raw = load.get();
+  const std::string n(name);
+  load->worker = std::thread([this, raw, n] {
+    raw->read_progress = 0.3f;
+    std::string err;
+    Json objects;
+    if (Prepare(n, objects, err)) raw->objects = std::move(objects);
+    else raw->error = err;
+    raw->prepared = true;
+  });
+  async_.push_back(std::move(load));
+  return op;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int index) {
+  return LoadSceneAsync(SceneName(index));
+}
+
+SceneObject* SceneManager::Instantiate(std::string_view template_name, Transform* parent) {
+  Json desc = {{"template", std::string(template_name)}};
+  SceneBuilder builder(world_, templates_);
+  BuildResult built = builder.Build(Json::array({desc}), parent, "template " + std::string(template_name));
+  if (!built.ok()) {
+    log::Error(built.error);
+    return nullptr;
+  }
+  world_.AwakeSubtree(*built.roots.front());
+  return built.roots.front();
+}
+
+SceneObject* SceneManager::Instantiate(const SceneObject& original, Transform* parent) {
+  std::vector<Ref<Object>> outside;
+  Json desc = DescribeObject(original, &outside);
+  SceneBuilder builder(world_, templates_);
+  BuildResult built = builder.Build(Json::array({desc}), parent, "copy of " + original.Path(), &outside);
+  if (!built.ok()) {
+    log::Error(built.error);
+    return nullptr;
+  }
+  world_.AwakeSubtree(*built.roots.front());
+  return built.roots.front();
+}
+
+void SceneManager::AfterFrame() {
+  if (!pending_sync_.empty()) {
+    std::string name = std::move(pending_sync_);
+    pending_sync_.clear();
+    LoadNow(name);
+  }
+  for (auto& a : async_) {
+    SceneLoadOperation& op = *a->op;
+    if (op.isDone) continue;
+    if (!a->prepared) {
+      op.progress = std::max(op.progress, a->read_progress.load());
+      continue;
+    }
+    if (a->worker.joinable()) a->worker.join();
+    if (!a->error.empty()) {
+      log::Error(a->error);
+      op.failed = op.isDone = true;
+      continue;
+    }
+    op.progress = 0.9f;
+    if (!op.allowSceneActivation) continue;
+    std::string err;
+    if (Activate(a->objects, op.sceneName, ScenePath(op.sceneName), err)) {
+      op.progress = 1.0f;
+    } else {
+      log::Error(err);
+      op.failed = true;
+    }
+    op.isDone = true;
+  }
+  std::erase_if(async_, [](const std::unique_ptr<AsyncLoad>& a) { return a->op->isDone && !a->worker.joinable(); });
+}
+
+}  // namespace furrow

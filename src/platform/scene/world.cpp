@@ -1,0 +1,325 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+
+#include "platform/runtime/log.h"
+#include "platform/scene/scene_manager.h"
+
+namespace furrow {
+
+World::World() : scenes_(std::make_unique<SceneManager>(*this)) {}
+
+World::~World() {
+  tasks_.Clear();
+  // Tear down without callbacks into half-freed neighbours: OnDestroy runs for everything
+  // first, then the memory goes.
+  for (auto& obj : objects_) {
+    obj->being_destroyed_ = true;
+    for (auto& c : obj->components_) c->being_destroyed_ = true;
+  }
+  for (Component* c : components_) {
+    if (c->running_) {
+      c->running_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+  }
+  components_.clear();
+  roots_.clear();
+  objects_.clear();
+}
+
+// --- Objects ------------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
+  SceneObject& obj = *objects_.back();
+  obj.name = std::move(name);
+  auto transform = std::make_unique<Transform>();
+  obj.transform_ = transform.get();
+  transform->owner_ = &obj;
+  obj.components_.push_back(std::move(transform));
+  components_.push_back(obj.transform_);
+  if (parent) {
+    obj.transform_->parent_ = parent;
+    parent->children_.push_back(obj.transform_);
+    obj.active_in_hierarchy_ = parent->sceneObject().activeInHierarchy();
+  } else {
+    roots_.push_back(&obj);
+  }
+  obj.transform_->awoken_ = true;
+  return obj;
+}
+
+void World::MakeRoot(SceneObject& object) { roots_.push_back(&object); }
+void World::DetachRoot(SceneObject& object) { std::erase(roots_, &object); }
+
+void World::MarkDestroyed(SceneObject& object) {
+  if (object.being_destroyed_) return;
+  object.being_destroyed_ = true;
+  for (auto& c : object.components_) c->being_destroyed_ = true;
+  for (Transform* child : object.transform_->children_) MarkDestroyed(child->sceneObject());
+}
+
+void World::Destroy(SceneObject& object) {
+  MarkDestroyed(object);
+  destroy_pending_ = true;
+}
+
+void World::Destroy(Component& component) {
+  if (&component == component.owner_->transform_) {
+    log::Error("a transform cannot be destroyed on its own: destroy its object (" +
+               component.owner_->Path() + ")");
+    return;
+  }
+  component.being_destroyed_ = true;
+  destroy_pending_ = true;
+}
+
+void World::KeepAcrossScenes(SceneObject& object) {
+  Transform& root = object.transform_->root();
+  root.sceneObject().persistent_ = true;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (SceneObject* obj : AllObjects())
+    if (obj->tag == tag && obj->activeInHierarchy()) return obj;
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  for (SceneObject* obj : AllObjects())
+    if (obj->tag == tag && obj->activeInHierarchy()) found.push_back(obj);
+  return found;
+}
+
+SceneObject* World::FindByName(std::string_view name, bool include_inactive) const {
+  for (SceneObject* obj : AllObjects())
+    if (obj->name == name && (include_inactive || obj->activeInHierarchy())) return obj;
+  return nullptr;
+}
+
+SceneObject* World::FindByPath(std::string_view path, bool include_inactive) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return nullptr;
+  const size_t slash = path.find('/');
+  const std::string_view root_name = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+  for (SceneObject* root : roots_) {
+    if (root->name != root_name || root->IsBeingDestroyed()) continue;
+    SceneObject* found = root;
+    if (!rest.empty()) {
+      Transform* t = root->transform().Find(rest);
+      found = t ? &t->sceneObject() : nullptr;
+    }
+    if (found && (include_inactive || found->activeInHierarchy())) return found;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::AllObjects() const {
+  std::vector<SceneObject*> out;
+  out.reserve(objects_.size());
+  std::vector<const Transform*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform());
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (t->sceneObject().IsBeingDestroyed()) continue;
+    out.push_back(&t->sceneObject());
+    for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+// --- Lifecycle ------------------------------------------------------------------------------
+
+void World::OnComponentAdded(Component& c) {
+  components_.push_back(&c);
+  if (!hold_awake_ && c.owner_->activeInHierarchy()) Wake(c);
+}
+
+void World::Wake(Component& c) {
+  if (c.being_destroyed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  RefreshRunning(c);
+}
+
+void World::RefreshRunning(Component& c) {
+  const bool should_run =
+      c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy() && !c.being_destroyed_;
+  if (should_run && !c.running_) {
+    c.running_ = true;
+    c.OnEnable();
+    if (!c.started_ && std::find(pending_start_.begin(), pending_start_.end(), &c) == pending_start_.end())
+      pending_start_.push_back(&c);
+  } else if (!should_run && c.running_) {
+    c.running_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::OnEnabledChanged(Component& c) {
+  if (hold_awake_ && !c.awoken_) return;
+  RefreshRunning(c);
+}
+
+void World::RefreshHierarchy(SceneObject& object, bool parent_active) {
+  const bool now = parent_active && object.active_self_;
+  const bool changed = now != object.active_in_hierarchy_;
+  object.active_in_hierarchy_ = now;
+  if (changed && !hold_awake_) {
+    const size_t n = object.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component& c = *object.components_[i];
+      if (now && !c.awoken_) Wake(c);
+      else RefreshRunning(c);
+    }
+  }
+  for (Transform* child : object.transform_->children_)
+    RefreshHierarchy(child->sceneObject(), now);
+}
+
+void World::OnActiveChanged(SceneObject& object) {
+  Transform* parent = object.transform_->parent_;
+  RefreshHierarchy(object, parent ? parent->sceneObject().activeInHierarchy() : true);
+}
+
+void World::AwakeSubtree(SceneObject& root) {
+  // Creation order within the subtree: depth first, each object's components in order.
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    const auto& kids = o->transform_->children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->sceneObject());
+  }
+  for (SceneObject* o : order) {
+    if (!o->activeInHierarchy()) continue;
+    const size_t n = o->components_.size();
+    for (size_t i = 0; i < n; ++i) Wake(*o->components_[i]);
+  }
+}
+
+void World::RunStarts() {
+  // Starts may create components whose Start is due too: run until none is left.
+  while (!pending_start_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pending_start_);
+    for (Component* c : batch) {
+      if (c->started_ || !c->running_ || c->being_destroyed_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+// --- The frame ----------------------------------------------------------------------------
+//
+// One frame, in this order:
+//  1. Clock and input: the frame's times are fixed and the input state settles, so every
+//     update of the frame sees the same values.
+//  2. Physics steps (0..n, from the scaled time): first-frame calls, then every component's
+//     FixedUpdate (the vehicle drivetrain), then each world system's step, which simulates
+//     and delivers that step's collision and trigger events.
+//  3. Frame updates: first-frame calls for anything new, then every Update. Components
+//     created during this pass are not updated in it.
+//  4. Staged tasks resume (after the updates, so a task sees the frame's final game state).
+//  5. After-frame updates (LateUpdate): the camera follows the vehicle's settled pose.
+//  6. End-of-frame destruction: what was destroyed during the frame goes now, so nothing
+//     above ever met a freed object; then a scene load requested during the frame happens.
+void World::RunFrame(float real_dt) {
+  const int steps = clock_.BeginFrame(real_dt);
+  input_.BeginFrame(clock_.unscaledDeltaTime);
+
+  for (int s = 0; s < steps; ++s) {
+    RunStarts();
+    clock_.inPhysicsStep = true;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->running_ && !c->being_destroyed_) c->FixedUpdate();
+    }
+    for (WorldSystem* sys : systems_) sys->PhysicsStep(clock_.fixedDeltaTime);
+    clock_.fixedTime += clock_.fixedDeltaTime;
+    clock_.inPhysicsStep = false;
+  }
+
+  RunStarts();
+  {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->running_ && !c->being_destroyed_) c->Update();
+    }
+  }
+
+  tasks_.Tick(clock_.scaledFrameTime, clock_.unscaledDeltaTime);
+
+  {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->running_ && !c->being_destroyed_) c->LateUpdate();
+    }
+  }
+
+  FlushDestroyed();
+  scenes_->AfterFrame();
+}
+
+void World::FlushDestroyed() {
+  while (destroy_pending_) {
+    destroy_pending_ = false;
+    // Callbacks first, while every object is still in memory (OnDestroy may destroy more).
+    std::vector<Component*> dying;
+    for (Component* c : components_)
+      if (c->being_destroyed_) dying.push_back(c);
+    for (Component* c : dying) {
+      tasks_.StopAll(*c);
+      if (c->running_) {
+        c->running_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) {
+        c->awoken_ = false;  // OnDestroy once
+        c->OnDestroy();
+      }
+    }
+    if (destroy_pending_) continue;  // more was destroyed: call those back first
+
+    std::erase_if(components_, [](Component* c) { return c->being_destroyed_; });
+    std::erase_if(pending_start_, [](Component* c) { return c->being_destroyed_; });
+    // Components removed from live objects.
+    for (auto& obj : objects_) {
+      if (obj->being_destroyed_) continue;
+      std::erase_if(obj->components_, [](const std::unique_ptr<Component>& c) { return c->being_destroyed_; });
+    }
+    // Objects: unhook each dying subtree from its living parent, then free.
+    for (auto& obj : objects_) {
+      if (!obj->being_destroyed_) continue;
+      Transform* parent = obj->transform_->parent_;
+      if (parent && !parent->sceneObject().being_destroyed_) std::erase(parent->children_, obj->transform_);
+    }
+    std::erase_if(roots_, [](SceneObject* o) { return o->being_destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->being_destroyed_; });
+  }
+  tasks_.Prune();
+  for (WorldSystem* sys : systems_) sys->AfterFlush();
+}
+
+void World::DestroyAllExceptPersistent(const std::vector<SceneObject*>& spare) {
+  for (SceneObject* root : std::vector<SceneObject*>(roots_))
+    if (!root->persistent_ && std::find(spare.begin(), spare.end(), root) == spare.end()) Destroy(*root);
+  FlushDestroyed();
+}
+
+}  // namespace furrow

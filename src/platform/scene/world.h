@@ -1,0 +1,136 @@
+#pragma once
+// The world: every live scene object and component, the game clock, the random source, the
+// input state, staged tasks, scene loading and the services (physics, audio, ...) that
+// components reach through it. It runs one frame at a time in a fixed, written-down order
+// (RunFrame).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/math/random.h"
+#include "platform/runtime/game_clock.h"
+#include "platform/runtime/task_scheduler.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_system.h"
+
+namespace furrow {
+
+class SceneManager;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  GameClock& clock() { return clock_; }
+  const GameClock& clock() const { return clock_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  TaskScheduler& tasks() { return tasks_; }
+  SceneManager& scenes() { return *scenes_; }
+
+  // --- Objects -------------------------------------------------------------------------
+  // A new active object, a root unless `parent` is given. Components added to it are awoken
+  // at once (the object is active).
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Marks an object (with its children) or a component for destruction at the end of the
+  // frame. Destroying twice is harmless. Refs to it read as empty after the flush.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Keeps a root object (and its children) alive across scene loads.
+  void KeepAcrossScenes(SceneObject& object);
+
+  // Lookups; they see active objects only, as in play, unless asked otherwise.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  SceneObject* FindByName(std::string_view name, bool include_inactive = false) const;
+  // "/Root/Child" (or "Root/Child"): follows names from the roots down.
+  SceneObject* FindByPath(std::string_view path, bool include_inactive = false) const;
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // Every object, depth first in hierarchy order.
+  std::vector<SceneObject*> AllObjects() const;
+  template <class T>
+  T* FindComponent() const {
+    for (SceneObject* root : roots_)
+      if (T* t = root->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+
+  // --- Services ------------------------------------------------------------------------
+  // Services are owned by whoever sets them up (the app, a test) and outlive the world's
+  // objects; components look them up by type.
+  template <class S>
+  void SetService(S* service) {
+    services_[std::type_index(typeid(S))] = service;
+  }
+  template <class S>
+  S* Service() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+  void AddSystem(WorldSystem* system) { systems_.push_back(system); }
+  void RemoveSystem(WorldSystem* system);
+
+  // --- The frame -----------------------------------------------------------------------
+  // Runs one frame of `real_dt` seconds (see world.cpp for the order and the reasons).
+  void RunFrame(float real_dt);
+  // Delivers pending first-frame calls, then destroys what is marked. Also used after loads.
+  void FlushDestroyed();
+
+  // Dispatches one hook to the live, running components of an object (physics events).
+  template <class F>
+  void SendToComponents(SceneObject& object, F&& hook) {
+    if (object.IsBeingDestroyed() || !object.activeInHierarchy()) return;
+    const size_t n = object.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = object.components_[i].get();
+      if (c->running_ && !c->IsBeingDestroyed()) hook(*c);
+      if (object.IsBeingDestroyed()) return;
+    }
+  }
+
+  // --- Lifecycle plumbing (scene objects, the loader) ---------------------------------
+  void OnComponentAdded(Component& c);
+  void OnActiveChanged(SceneObject& object);
+  void OnEnabledChanged(Component& c);
+  // Awakes the components of a freshly built subtree (the loader builds first, then wakes).
+  void AwakeSubtree(SceneObject& root);
+  // Suspends waking components while a subtree is being built.
+  void HoldAwake(bool hold) { hold_awake_ = hold; }
+  void MakeRoot(SceneObject& object);
+  void DetachRoot(SceneObject& object);
+  // Destroys every root that is neither kept across scenes nor in `spare`, and flushes.
+  void DestroyAllExceptPersistent(const std::vector<SceneObject*>& spare = {});
+
+ private:
+  void RunStarts();
+  void Wake(Component& c);
+  void RefreshRunning(Component& c);
+  void RefreshHierarchy(SceneObject& object, bool parent_active);
+  void MarkDestroyed(SceneObject& object);
+  void FreeObject(SceneObject* object);
+
+  GameClock clock_;
+  Random random_;
+  Input input_;
+  TaskScheduler tasks_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<WorldSystem*> systems_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, in creation order
+  std::vector<SceneObject*> roots_;                    // root objects, in hierarchy order
+  std::vector<Component*> components_;                 // every component, in creation order
+  std::vector<Component*> pending_start_;
+  bool hold_awake_ = false;
+  bool destroy_pending_ = false;
+};
+
+}  // namespace furrow
