@@ -1,1 +1,183 @@
-// app layer
+#include "platform/app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "platform/app/automation_script.h"
+#include "platform/app/state_dump.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/user_paths.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+
+namespace furrow {
+
+namespace {
+
+class NullPresenter final : public Presenter {
+ public:
+  bool Open(const PresenterOptions&, std::string&) override { return true; }
+  void Attach(World&) override {}
+  bool PumpEvents(World&) override { return true; }
+  void BeforeFrame(World&) override {}
+  void Present(World&) override {}
+  bool SaveScreenshot(const std::string&, std::string& error) override {
+    error = "this run draws nothing, so there is no screenshot";
+    return false;
+  }
+  void Close() override {}
+};
+
+// Writes dumps as they come: one JSON document, or a JSON list of them for a trace.
+class DumpWriter {
+ public:
+  bool Open(const std::string& path, bool trace, std::string& error) {
+    trace_ = trace;
+    path_ = path;
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+      error = path + ": cannot be written";
+      return false;
+    }
+    if (trace_) out_ << "[\n";
+    return true;
+  }
+  void Write(const World& world) {
+    if (!out_.is_open()) return;
+    if (trace_) {
+      out_ << (count_++ ? ",\n" : "") << DumpWorld(world).dump();
+    } else {
+      out_ << DumpWorld(world).dump(1) << "\n";
+    }
+  }
+  void Close() {
+    if (!out_.is_open()) return;
+    if (trace_) out_ << "\n]\n";
+    out_.close();
+  }
+
+ private:
+  std::ofstream out_;
+  std::string path_;
+  bool trace_ = false;
+  int count_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakeNullPresenter() { return std::make_unique<NullPresenter>(); }
+
+int RunApp(int argc, char** argv, const AppHooks& hooks) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseCommandLine(args, error);
+  if (!options) {
+    std::fprintf(stderr, "furrow: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  return RunApp(*options, hooks);
+}
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  const std::string data_folder = UserDataFolder();
+  if (!data_folder.empty()) log::Open(data_folder + "/furrow.log");
+
+  int exit_code = 0;
+  {
+    World world;
+    world.random().Seed(options.seed);
+    std::string error;
+    const std::string assets = options.assetFolder.empty() ? hooks.default_asset_folder : options.assetFolder;
+    if (!world.scenes().SetAssetFolder(assets, &error)) {
+      return 1;  // already logged
+    }
+
+    std::unique_ptr<Presenter> presenter =
+        hooks.make_presenter ? hooks.make_presenter(options.headless) : MakeNullPresenter();
+    PresenterOptions po;
+    po.headless = options.headless;
+    po.width = options.width;
+    po.height = options.height;
+    po.fullscreen = options.fullscreen;
+    if (!presenter->Open(po, error)) {
+      log::Error("cannot open the game window: " + error);
+      return 1;
+    }
+    presenter->Attach(world);
+    if (hooks.attach_services && !hooks.attach_services(world, options, error)) {
+      log::Error(error);
+      presenter->Close();
+      return 3;
+    }
+
+    AutomationScript script;
+    bool has_script = false;
+    if (!options.scriptPath.empty()) {
+      if (!script.LoadFile(options.scriptPath, error)) {
+        log::Error(error);
+        exit_code = 2;
+      }
+      has_script = exit_code == 0;
+    }
+    DumpWriter dump;
+    if (exit_code == 0 && !options.dumpPath.empty() && !dump.Open(options.dumpPath, options.dumpEvery >= 0, error)) {
+      log::Error(error);
+      exit_code = 2;
+    }
+    const std::string first_scene = options.scene.empty() ? world.scenes().SceneName(0) : options.scene;
+    if (exit_code == 0 && !world.scenes().LoadNow(first_scene, &error)) exit_code = 1;
+
+    if (exit_code == 0) {
+      using Clock = std::chrono::steady_clock;
+      auto last = Clock::now();
+      double run_time = 0;
+      double next_dump = options.dumpEvery >= 0 ? 0 : -1;
+      long frames = 0;
+      while (true) {
+        if (options.frames >= 0 && frames >= options.frames) break;
+        if (options.seconds >= 0 && run_time >= options.seconds - 1e-9) break;
+        if (!presenter->PumpEvents(world)) break;
+        if (has_script) {
+          script.Apply(world, run_time);
+          if (script.quitRequested()) break;
+        }
+        float dt = options.frameTime;
+        if (!options.headless) {
+          auto now = Clock::now();
+          dt = std::chrono::duration<float>(now - last).count();
+          last = now;
+        }
+        presenter->BeforeFrame(world);
+        world.RunFrame(dt);
+        presenter->Present(world);
+        run_time += world.clock().unscaledDeltaTime;
+        ++frames;
+        if (next_dump >= 0 && run_time >= next_dump - 1e-9) {
+          dump.Write(world);
+          next_dump += options.dumpEvery > 0 ? options.dumpEvery : options.frameTime;
+        }
+      }
+      if (options.dumpEvery < 0) dump.Write(world);
+      dump.Close();
+      if (!options.screenshotPath.empty() && !presenter->SaveScreenshot(options.screenshotPath, error)) {
+        log::Error("screenshot: " + error);
+        exit_code = 1;
+      }
+    }
+    world.DestroyAllExceptPersistent();
+    world.tasks().Clear();
+    presenter->Close();
+    // The world goes out of scope here, before the services it used.
+  }
+  if (hooks.detach_services) hooks.detach_services();
+  log::Close();
+  return exit_code;
+}
+
+}  // namespace furrow

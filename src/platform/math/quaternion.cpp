@@ -61,7 +61,7 @@ float Wrap360(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;
-  return r;
+  return r + 0.0f;  // never -0
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
-#include <atomic>
+#include <fstream>
+#include <sstream>
 
 #include "platform/runtime/log.h"
 #include "platform/scene/scene_builder.h"
@@ -10,21 +11,20 @@ namespace furrow {
 
 using Json = nlohmann::json;
 
+// An asynchronous load advances one stage per frame on the main thread: read the file, parse
+// it, expand its templates, then hold until activation is allowed. Stepping by frames instead
+// of a worker thread keeps runs repeatable: the same script activates the scene on the same
+// frame every time.
 struct SceneManager::AsyncLoad {
   std::shared_ptr<SceneLoadOperation> op;
-  std::thread worker;
-  std::atomic<bool> prepared{false};
-  std::atomic<float> read_progress{0};
+  int stage = 0;
+  std::string text;
   Json objects;
-  std::string error;
 };
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 
-SceneManager::~SceneManager() {
-  for (auto& a : async_)
-    if (a->worker.joinable()) a->worker.join();
-}
+SceneManager::~SceneManager() = default;
 
 bool SceneManager::SetAssetFolder(const std::string& folder, std::string* error) {
   asset_folder_ = folder;
@@ -145,16 +145,6 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
   }
   auto load = std::make_unique<AsyncLoad>();
   load->op = op;
-  AsyncLoad* raw = load.get();
-  const std::string n(name);
-  load->worker = std::thread([this, raw, n] {
-    raw->read_progress = 0.3f;
-    std::string err;
-    Json objects;
-    if (Prepare(n, objects, err)) raw->objects = std::move(objects);
-    else raw->error = err;
-    raw->prepared = true;
-  });
   async_.push_back(std::move(load));
   return op;
 }
@@ -197,28 +187,65 @@ void SceneManager::AfterFrame() {
   for (auto& a : async_) {
     SceneLoadOperation& op = *a->op;
     if (op.isDone) continue;
-    if (!a->prepared) {
-      op.progress = std::max(op.progress, a->read_progress.load());
-      continue;
-    }
-    if (a->worker.joinable()) a->worker.join();
-    if (!a->error.empty()) {
-      log::Error(a->error);
-      op.failed = op.isDone = true;
-      continue;
-    }
-    op.progress = 0.9f;
-    if (!op.allowSceneActivation) continue;
     std::string err;
-    if (Activate(a->objects, op.sceneName, ScenePath(op.sceneName), err)) {
-      op.progress = 1.0f;
-    } else {
-      log::Error(err);
-      op.failed = true;
+    const std::string path = ScenePath(op.sceneName);
+    switch (a->stage) {
+      case 0: {  // read
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+          err = path + ": cannot be read";
+          break;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        a->text = text.str();
+        op.progress = 0.3f;
+        ++a->stage;
+        continue;
+      }
+      case 1: {  // parse
+        Json scene;
+        if (!ParseJsonText(a->text, path, scene, err)) break;
+        if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+          err = path + ": expected {\"objects\": [...]}";
+          break;
+        }
+        a->objects = std::move(scene["objects"]);
+        a->text.clear();
+        op.progress = 0.6f;
+        ++a->stage;
+        continue;
+      }
+      case 2: {  // expand templates, so activation only builds
+        SceneBuilder builder(world_, templates_);
+        bool ok = true;
+        for (Json& obj : a->objects) {
+          Json expanded;
+          if (!builder.Expand(obj, expanded, err)) {
+            err = path + ": " + err;
+            ok = false;
+            break;
+          }
+          obj = std::move(expanded);
+        }
+        if (!ok) break;
+        op.progress = 0.9f;
+        ++a->stage;
+        continue;
+      }
+      default:  // hold until allowed, then activate
+        if (!op.allowSceneActivation) continue;
+        if (Activate(a->objects, op.sceneName, path, err)) {
+          op.progress = 1.0f;
+          op.isDone = true;
+          continue;
+        }
+        break;
     }
-    op.isDone = true;
+    log::Error(err);
+    op.failed = op.isDone = true;
   }
-  std::erase_if(async_, [](const std::unique_ptr<AsyncLoad>& a) { return a->op->isDone && !a->worker.joinable(); });
+  std::erase_if(async_, [](const std::unique_ptr<AsyncLoad>& a) { return a->op->isDone; });
 }
 
 }  // namespace furrow

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +24,7 @@ class Transform;
 
 // The state of an asynchronous load, shared between the game and the loader.
 struct SceneLoadOperation {
-  float progress = 0;                // 0..0.9 while loading; 1 once activated
+  float progress = 0;                // rises to 0.9 over a few frames; 1 once activated
   bool allowSceneActivation = true;  // while false the load holds at 0.9
   bool isDone = false;               // the new scene is active (or the load failed)
   bool failed = false;
@@ -55,7 +54,7 @@ class SceneManager {
   bool LoadNow(std::string_view name, std::string* error = nullptr);
   // Builds a scene from a description in memory (tests, generated content).
   bool LoadFromJson(const nlohmann::json& scene, const std::string& name, std::string* error = nullptr);
-  // Starts an asynchronous load; the file is read and prepared off the main thread.
+  // Starts an asynchronous load: the scene is read and prepared over the next frames.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int index);
 

@@ -14,7 +14,10 @@ bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& err
   }
   std::stringstream text;
   text << in.rdbuf();
-  const std::string s = text.str();
+  return ParseJsonText(text.str(), path, out, error);
+}
+
+bool ParseJsonText(const std::string& s, const std::string& path, nlohmann::json& out, std::string& error) {
   try {
     out = nlohmann::json::parse(s);
   } catch (const nlohmann::json::parse_error& e) {

@@ -25,5 +25,7 @@ class TemplateLibrary {
 
 // Reads a JSON file; on failure returns false with a one-line message naming the file.
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
+// Parses JSON text read from `path`; the message gives the line and column of a syntax error.
+bool ParseJsonText(const std::string& text, const std::string& path, nlohmann::json& out, std::string& error);
 
 }  // namespace furrow

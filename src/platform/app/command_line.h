@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line. Every option has a default, so the bare executable plays the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+struct AppOptions {
+  bool headless = false;
+  std::string scene;            // empty: scene index 0
+  double seconds = -1;          // stop after this much run time (unscaled); < 0: no limit
+  long frames = -1;             // stop after this many frames; < 0: no limit
+  float frameTime = 1.0f / 60;  // headless frame time (fixed, for repeatable runs)
+  unsigned long long seed = 1;
+  std::string storePath;        // empty: the per-user data folder
+  std::string scriptPath;
+  std::string dumpPath;
+  double dumpEvery = -1;        // seconds between trace dumps; < 0: one dump at the end
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::string screenshotPath;
+  std::string assetFolder;      // empty: the build's asset folder
+  bool help = false;
+};
+
+// Parses argv; returns the options, or nothing with `error` set to a one-line message.
+std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace furrow
