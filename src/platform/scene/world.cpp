@@ -82,22 +82,20 @@ void World::KeepAcrossScenes(SceneObject& object) {
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-  for (SceneObject* obj : AllObjects())
-    if (obj->tag == tag && obj->activeInHierarchy()) return obj;
-  return nullptr;
+  return VisitObjects([&](SceneObject& o) { return o.tag == tag && o.activeInHierarchy(); });
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> found;
-  for (SceneObject* obj : AllObjects())
-    if (obj->tag == tag && obj->activeInHierarchy()) found.push_back(obj);
+  VisitObjects([&](SceneObject& o) {
+    if (o.tag == tag && o.activeInHierarchy()) found.push_back(&o);
+    return false;
+  });
   return found;
 }
 
 SceneObject* World::FindByName(std::string_view name, bool include_inactive) const {
-  for (SceneObject* obj : AllObjects())
-    if (obj->name == name && (include_inactive || obj->activeInHierarchy())) return obj;
-  return nullptr;
+  return VisitObjects([&](SceneObject& o) { return o.name == name && (include_inactive || o.activeInHierarchy()); });
 }
 
 SceneObject* World::FindByPath(std::string_view path, bool include_inactive) const {

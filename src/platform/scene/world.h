@@ -56,6 +56,13 @@ class World {
   const std::vector<SceneObject*>& roots() const { return roots_; }
   // Every object, depth first in hierarchy order.
   std::vector<SceneObject*> AllObjects() const;
+  // Calls `visit` on every object depth first until it returns true; returns that object.
+  template <class F>
+  SceneObject* VisitObjects(F&& visit) const {
+    for (SceneObject* root : roots_)
+      if (SceneObject* found = VisitSubtree(*root, visit)) return found;
+    return nullptr;
+  }
   template <class T>
   T* FindComponent() const {
     for (SceneObject* root : roots_)
@@ -110,6 +117,14 @@ class World {
   void DestroyAllExceptPersistent(const std::vector<SceneObject*>& spare = {});
 
  private:
+  template <class F>
+  static SceneObject* VisitSubtree(SceneObject& object, F& visit) {
+    if (object.IsBeingDestroyed()) return nullptr;
+    if (visit(object)) return &object;
+    for (Transform* child : object.transform().children())
+      if (SceneObject* found = VisitSubtree(child->sceneObject(), visit)) return found;
+    return nullptr;
+  }
   void RunStarts();
   void Wake(Component& c);
   void RefreshRunning(Component& c);
