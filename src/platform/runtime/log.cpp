@@ -27,7 +27,7 @@ void Write(bool is_error, std::string_view line) {
     std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     std::fflush(s.file);
   }
-  if (s.echo || is_error) {
+  if (s.echo || (is_error && !s.sink)) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }
   if (s.sink) s.sink(is_error, line, s.sink_user);

@@ -17,7 +17,8 @@ void Error(std::string_view line);
 // Silences stderr (file output stays). Tests use it to keep their output readable.
 void SetEchoToStderr(bool on);
 
-// A hook for tests: every line also goes here while set.
+// A hook for tests: every line also goes here while set, and error lines then stay off
+// stderr (the test asserts on them instead).
 using Sink = void (*)(bool is_error, std::string_view line, void* user);
 void SetSink(Sink sink, void* user);
 

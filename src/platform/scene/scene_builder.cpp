@@ -205,7 +205,9 @@ BuildResult SceneBuilder::Build(const Json& objects, Transform* parent, const st
     Json expanded;
     std::string error;
     if (!Expand(desc, expanded, error)) {
-      ctx.object_path = desc.is_object() ? "/" + desc.value("name", std::string("?")) : "";
+      ctx.object_path = desc.is_object() && desc.contains("name") && desc["name"].is_string()
+                            ? "/" + desc["name"].get<std::string>()
+                            : "";
       ctx.Fail(error);
       break;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/scene/world.h"
 #include "probe.h"
+#include "support/temp_dir.h"
 
 namespace furrow::test {
 namespace {
@@ -165,7 +166,9 @@ TEST(Destruction, DestroyingOneComponentLeavesItsObject) {
   SceneObject& obj = p.sceneObject();
   Ref<Probe> ref(&p);
   world.Destroy(p);
+  LogCapture log;
   world.Destroy(obj.transform());  // refused: a transform goes with its object
+  EXPECT_TRUE(log.Contains("a transform cannot be destroyed on its own"));
   world.RunFrame(0.02f);
   EXPECT_FALSE(ref);
   EXPECT_EQ(obj.GetComponent<Probe>(), nullptr);

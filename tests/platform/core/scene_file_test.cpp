@@ -142,7 +142,9 @@ TEST_F(SceneFiles, InstantiatingTemplatesAndCopiesKeepsReferencesStraight) {
   EXPECT_EQ(cs->target.get(), world.FindByPath("/Cart1"));
   SceneObject* cart_copy = world.scenes().Instantiate(*world.FindByPath("/Cart1"));
   EXPECT_EQ(cart_copy->GetComponent<Sample>()->anchor.get(), cart_copy->transform().Find("Hitch"));
+  LogCapture log;
   EXPECT_EQ(world.scenes().Instantiate("Nope"), nullptr);
+  EXPECT_TRUE(log.Contains("template \"Nope\""));
 }
 
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
