@@ -40,6 +40,14 @@ TEST(Rotation, ImageRotationAboutZIsClockwiseForNegativeAngles) {
   EXPECT_GT(top.y, 0.8f);
 }
 
+TEST(Rotation, DashboardNeedleSweepsFromLowerLeftOverTheTopToLowerRight) {
+  // A needle drawn along +x turned by (0, 0, a): 225° at 0 rpm, 90° at half, 315° at the limit.
+  const float h = std::sqrt(0.5f);
+  ExpectNear(Quaternion::Euler(0, 0, 225) * Vector3::Right(), {-h, -h, 0});
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::Right(), {0, 1, 0});
+  ExpectNear(Quaternion::Euler(0, 0, 315) * Vector3::Right(), {h, -h, 0});
+}
+
 TEST(Rotation, EulerAnglesRoundTripIn0To360) {
   const Vector3 cases[] = {{10, 20, 30}, {350, 0, 0}, {0, 270, 0}, {45, 135, 300}, {0, 0, 0}, {89, 10, 0}};
   for (Vector3 e : cases) {
