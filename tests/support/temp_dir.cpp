@@ -23,6 +23,7 @@ TempDir::~TempDir() {
 }
 
 LogCapture::LogCapture() {
+  log::GetSink(previous_sink_, previous_user_);
   log::SetSink(
       [](bool is_error, std::string_view line, void* user) {
         auto* self = static_cast<LogCapture*>(user);
@@ -33,6 +34,6 @@ LogCapture::LogCapture() {
       this);
 }
 
-LogCapture::~LogCapture() { log::SetSink(nullptr, nullptr); }
+LogCapture::~LogCapture() { log::SetSink(previous_sink_, previous_user_); }
 
 }  // namespace furrow::test

@@ -33,6 +33,8 @@ class LogCapture {
 
  private:
   std::string text_;
+  void (*previous_sink_)(bool, std::string_view, void*) = nullptr;
+  void* previous_user_ = nullptr;
 };
 
 }  // namespace furrow::test

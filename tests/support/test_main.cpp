@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(data);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   const char* verbose = std::getenv("FURROW_TEST_LOG");
-  furrow::log::SetEchoToStderr(verbose && *verbose == '1');
+  if (!(verbose && *verbose == '1')) {
+    // Tests provoke errors on purpose; they assert on them through LogCapture instead.
+    furrow::log::SetEchoToStderr(false);
+    furrow::log::SetSink([](bool, std::string_view, void*) {}, nullptr);
+  }
   const int result = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(data, ec);

@@ -11,6 +11,7 @@
 #include "platform/runtime/user_paths.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
 
 namespace furrow {
 
@@ -88,9 +89,22 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   const std::string data_folder = UserDataFolder();
   if (!data_folder.empty()) log::Open(data_folder + "/furrow.log");
 
+  // The settings store outlives the world: components may still read it while they go.
+  // A second copy of the game must not overwrite the first one's progress: it says so and stops.
+  std::string store_path = options.storePath;
+  if (store_path.empty() && !data_folder.empty()) store_path = data_folder + "/settings.db";
+  OpenedStore opened = SettingsStore::Open(store_path);
+  if (opened.outcome == StoreOpenOutcome::kAlreadyRunning) {
+    log::Error("furrow is already running: close the other copy first (" + opened.message + ")");
+    log::Close();
+    return 4;
+  }
+  SettingsStore& store = opened.store;
+
   int exit_code = 0;
   {
     World world;
+    world.SetService<SettingsStore>(&store);
     world.random().Seed(options.seed);
     std::string error;
     const std::string assets = options.assetFolder.empty() ? hooks.default_asset_folder : options.assetFolder;

@@ -26,7 +26,8 @@ struct AppHooks {
   std::string default_asset_folder;
 };
 
-// Runs the whole program; returns the process exit code.
+// Runs the whole program; returns the process exit code: 0 done, 1 could not start (a scene or
+// the window), 2 bad command line or script, 3 a service refused to start, 4 already running.
 int RunApp(int argc, char** argv, const AppHooks& hooks);
 // The same with parsed options (tests call this to run scenes in-process).
 int RunApp(const AppOptions& options, const AppHooks& hooks);

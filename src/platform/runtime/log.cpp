@@ -65,4 +65,11 @@ void SetSink(Sink sink, void* user) {
   s.sink_user = user;
 }
 
+void GetSink(Sink& sink, void*& user) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  sink = s.sink;
+  user = s.sink_user;
+}
+
 }  // namespace furrow::log

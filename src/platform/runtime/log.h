@@ -21,5 +21,6 @@ void SetEchoToStderr(bool on);
 // stderr (the test asserts on them instead).
 using Sink = void (*)(bool is_error, std::string_view line, void* user);
 void SetSink(Sink sink, void* user);
+void GetSink(Sink& sink, void*& user);
 
 }  // namespace furrow::log

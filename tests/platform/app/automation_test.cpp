@@ -9,6 +9,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/declaration.h"
 #include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace furrow::test {
@@ -117,6 +118,15 @@ TEST_F(Automation, ScriptActionsReachFieldsOperationsAndInput) {
     for (const char* key : {"path", "tag", "layer", "activeSelf", "activeInHierarchy", "position", "rotation"})
       EXPECT_TRUE(obj.contains(key)) << key;
   }
+}
+
+TEST_F(Automation, ASecondCopyOfTheGameSaysItIsAlreadyRunning) {
+  OpenedStore first = SettingsStore::Open(dir.File("store.db"));
+  ASSERT_EQ(first.outcome, StoreOpenOutcome::kCreatedNew);
+  ASSERT_TRUE(first.store.SetInt("MyMoney", 4200));
+  EXPECT_EQ(RunApp(Options("never.json"), {}), 4);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("never.json")));
+  EXPECT_EQ(first.store.GetInt("MyMoney"), 4200);
 }
 
 TEST_F(Automation, DumpEveryWritesATrace) {
