@@ -1,18 +1,13 @@
 #include "game_setup.h"
 
-#include "platform/geometry/mesh.h"
-#include "platform/scene/component_registry.h"
+#include "platform/window/presenters.h"
 
 namespace furrow {
-
-void RegisterAllComponents() {
-  ComponentRegistry& r = ComponentRegistry::Global();
-  r.Register<MeshFilter>("MeshFilter");
-}
 
 AppHooks GameAppHooks(const std::string& asset_folder) {
   AppHooks hooks;
   hooks.default_asset_folder = asset_folder;
+  hooks.make_presenter = [](bool headless) { return headless ? CreateHeadlessPresenter() : CreateWindowPresenter(); };
   return hooks;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/app/automation_script.h"
 #include "platform/app/state_dump.h"
+#include "platform/physics/physics_world.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/user_paths.h"
 #include "platform/scene/scene_manager.h"
@@ -22,7 +23,6 @@ class NullPresenter final : public Presenter {
   bool Open(const PresenterOptions&, std::string&) override { return true; }
   void Attach(World&) override {}
   bool PumpEvents(World&) override { return true; }
-  void BeforeFrame(World&) override {}
   void Present(World&) override {}
   bool SaveScreenshot(const std::string&, std::string& error) override {
     error = "this run draws nothing, so there is no screenshot";
@@ -101,38 +101,41 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   }
   SettingsStore& store = opened.store;
 
+  // The presenter (and the services it owns) outlives the world, like the store: objects kept
+  // across scenes are torn down with the world and may still reach a service while they go.
+  std::unique_ptr<Presenter> presenter =
+      hooks.make_presenter ? hooks.make_presenter(options.headless) : MakeNullPresenter();
+  PresenterOptions po;
+  po.headless = options.headless;
+  po.width = options.width;
+  po.height = options.height;
+  po.fullscreen = options.fullscreen;
+  std::string error;
+  if (!presenter->Open(po, error)) {
+    log::Error("cannot open the game window: " + error);
+    log::Close();
+    return 1;
+  }
+
   int exit_code = 0;
   {
     World world;
     world.SetService<SettingsStore>(&store);
+    // Physics belongs to this world: it is detached (below) before the world goes.
+    auto physics = std::make_unique<PhysicsWorld>(world);
     world.random().Seed(options.seed);
-    std::string error;
     const std::string assets = options.assetFolder.empty() ? hooks.default_asset_folder : options.assetFolder;
-    if (!world.scenes().SetAssetFolder(assets, &error)) {
-      return 1;  // already logged
-    }
+    if (!world.scenes().SetAssetFolder(assets, &error)) exit_code = 1;  // already logged
 
-    std::unique_ptr<Presenter> presenter =
-        hooks.make_presenter ? hooks.make_presenter(options.headless) : MakeNullPresenter();
-    PresenterOptions po;
-    po.headless = options.headless;
-    po.width = options.width;
-    po.height = options.height;
-    po.fullscreen = options.fullscreen;
-    if (!presenter->Open(po, error)) {
-      log::Error("cannot open the game window: " + error);
-      return 1;
-    }
     presenter->Attach(world);
-    if (hooks.attach_services && !hooks.attach_services(world, options, error)) {
+    if (exit_code == 0 && hooks.attach_services && !hooks.attach_services(world, options, error)) {
       log::Error(error);
-      presenter->Close();
-      return 3;
+      exit_code = 3;
     }
 
     AutomationScript script;
     bool has_script = false;
-    if (!options.scriptPath.empty()) {
+    if (exit_code == 0 && !options.scriptPath.empty()) {
       if (!script.LoadFile(options.scriptPath, error)) {
         log::Error(error);
         exit_code = 2;
@@ -167,7 +170,6 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
           dt = std::chrono::duration<float>(now - last).count();
           last = now;
         }
-        presenter->BeforeFrame(world);
         world.RunFrame(dt);
         presenter->Present(world);
         run_time += world.clock().unscaledDeltaTime;
@@ -186,9 +188,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     world.DestroyAllExceptPersistent();
     world.tasks().Clear();
-    presenter->Close();
+    physics.reset();
     // The world goes out of scope here, before the services it used.
   }
+  presenter->Close();
   if (hooks.detach_services) hooks.detach_services();
   log::Close();
   return exit_code;

@@ -1,7 +1,8 @@
 #pragma once
 // What the app loop needs from the presentation side: a window (or none), events into the
-// input state, and drawing plus audio after each frame. The headless presenter lays the UI out
-// at the requested screen size without drawing, so scripted touches hit the same widgets.
+// input state, and drawing plus audio after each frame. The UI itself runs inside the frame
+// (a world system, see PresentationServices); the headless presenter lays it out at the
+// requested screen size without drawing, so scripted touches hit the same widgets.
 #include <memory>
 #include <string>
 
@@ -27,8 +28,6 @@ class Presenter {
   virtual void Attach(World& world) = 0;
   // Feeds window events into the world's input; false once the player closes the window.
   virtual bool PumpEvents(World& world) = 0;
-  // Lays out the UI and handles its pointer events, before the frame's updates.
-  virtual void BeforeFrame(World& world) = 0;
   // Draws the frame and updates audio, after the frame.
   virtual void Present(World& world) = 0;
   // Writes the last presented frame as PNG; false with a message when it cannot.

@@ -68,7 +68,8 @@ std::shared_ptr<Mesh> Sphere(float diameter, int rings, int sectors) {
   for (int i = 0; i < rings; ++i)
     for (int j = 0; j < sectors; ++j) {
       const int a = i * (sectors + 1) + j, b = a + 1, c = a + sectors + 1, d = c + 1;
-      m->triangles.insert(m->triangles.end(), {a, b, d, a, d, c});
+      // a and b on the upper ring, b further round toward +x; clockwise seen from outside.
+      m->triangles.insert(m->triangles.end(), {a, d, b, a, c, d});
     }
   return m;
 }
@@ -86,7 +87,8 @@ std::shared_ptr<Mesh> Cylinder(float diameter, float height, int sectors) {
   }
   for (int j = 0; j < sectors; ++j) {
     const int a = 2 * j, b = a + 1, c = a + 2, d = a + 3;
-    m->triangles.insert(m->triangles.end(), {a, b, d, a, d, c});
+    // a bottom and b top at this angle, c and d one step round; clockwise seen from outside.
+    m->triangles.insert(m->triangles.end(), {a, d, b, a, c, d});
   }
   for (int cap = 0; cap < 2; ++cap) {
     const float y = cap ? h : -h;

@@ -5,12 +5,23 @@
 // model. Spin is integrated from motor torque, brake torque and the tyre's ground reaction, so
 // rpm matches ground speed while rolling and rises above it when the torque exceeds grip.
 //
-// The wheel sits on a child object of a body; its suspension mount is that object's position.
+// The wheel sits on a child object of a body; its suspension mount is that object's position,
+// and the object's own axes give the suspension direction (down) and the rolling direction
+// (forward). See docs/physics.md for the model.
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
+#include "platform/scene/handle.h"
 
 namespace furrow {
+
+class Collider;
+class PhysicsWorld;
+namespace physics {
+struct WheelRecord;
+class Simulation;
+class WheelSolver;
+}  // namespace physics
 
 class PhysicsWheel final : public Component {
  public:
@@ -21,6 +32,7 @@ class PhysicsWheel final : public Component {
   float spring = 35000.0f;         // N/m
   float damper = 4500.0f;          // N·s/m
   float targetPosition = 0.5f;     // 0..1 of the travel where the spring rests at zero force
+                                   // (1: fully extended, 0: at the bump stop)
   float forwardGrip = 1.0f;        // tyre friction coefficient along the wheel
   float sidewaysGrip = 1.0f;       // tyre friction coefficient across the wheel
   float wheelDampingRate = 0.25f;  // bearing damping, N·m·s
@@ -39,14 +51,49 @@ class PhysicsWheel final : public Component {
   // `above` steps over it.
   void ConfigureVehicleSubsteps(float speed_threshold, int below, int above);
 
+  // Spin inertia, kg·m² (a solid disc: mass · radius² / 2).
+  float inertia() const { return 0.5f * mass * radius * radius; }
+  // Distance from the mount to the wheel centre at the last ground check, m: 0 at the bump
+  // stop, suspensionDistance fully extended (also in the air); below 0 means sunk past the stop.
+  float suspensionLength() const { return suspension_length_; }
+  // Load on the tyre, N (spring, damper and bump stop).
+  float normalForce() const { return normal_force_; }
+  // Surface speed minus ground speed along the wheel, m/s: above 0 the wheel spins, below 0
+  // it skids. Sideways: the contact's speed across the wheel, m/s (positive to the right).
+  float forwardSlip() const { return forward_slip_; }
+  float sidewaysSlip() const { return sideways_slip_; }
+  // The wheel's spin is held by its brake (rpm 0 while the tyre holds or slides).
+  bool isLocked() const { return locked_; }
+  // What the wheel stands on: the point, the surface normal, the collider, and the triangle of
+  // a mesh collider (-1 otherwise). Empty while in the air.
+  Vector3 groundPoint() const { return ground_point_; }
+  Vector3 groundNormal() const { return ground_normal_; }
+  Collider* groundCollider() const { return ground_collider_.get(); }
+  int groundTriangle() const { return ground_triangle_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
   static void Declare(Declaration<PhysicsWheel>& d);
 
  private:
-  friend class WheelSolver;
+  friend class physics::Simulation;
+  friend class physics::WheelSolver;
+  PhysicsWorld* physics_ = nullptr;
+  physics::WheelRecord* record_ = nullptr;
+
   float rpm_ = 0;
   bool grounded_ = false;
-  Vector3 pose_position_;
-  Quaternion pose_rotation_;
+  bool locked_ = false;
+  float suspension_length_ = 0;
+  float normal_force_ = 0;
+  float forward_slip_ = 0;
+  float sideways_slip_ = 0;
+  float spin_degrees_ = 0;    // visible model's turn about its axle
+  float applied_steer_ = 0;   // steer angle of the last step, degrees
+  Vector3 ground_point_, ground_normal_;
+  Ref<Collider> ground_collider_;
+  int ground_triangle_ = -1;
   float substep_threshold_ = 5.0f;
   int substeps_below_ = 1;
   int substeps_above_ = 1;

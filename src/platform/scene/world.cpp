@@ -224,7 +224,8 @@ void World::RunStarts() {
 //
 // One frame, in this order:
 //  1. Clock and input: the frame's times are fixed and the input state settles, so every
-//     update of the frame sees the same values.
+//     update of the frame sees the same values; then the UI turns touches into pointer
+//     events and button clicks (world systems' FrameStart).
 //  2. Physics steps (0..n, from the scaled time): first-frame calls, then every component's
 //     FixedUpdate (the vehicle drivetrain), then each world system's step, which simulates
 //     and delivers that step's collision and trigger events.
@@ -237,6 +238,7 @@ void World::RunStarts() {
 void World::RunFrame(float real_dt) {
   const int steps = clock_.BeginFrame(real_dt);
   input_.BeginFrame(clock_.unscaledDeltaTime);
+  for (WorldSystem* sys : systems_) sys->FrameStart();
 
   for (int s = 0; s < steps; ++s) {
     RunStarts();

@@ -1,0 +1,303 @@
+#include "platform/audio/clip_synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace furrow::synth {
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+// A small deterministic random source: the same clip on every run.
+class Noise {
+ public:
+  explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
+  float Next() {  // -1..1
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * (Next() * 0.5f + 0.5f); }
+
+ private:
+  uint32_t state_;
+};
+
+size_t Wrap(long i, size_t n) {
+  const long len = static_cast<long>(n);
+  return static_cast<size_t>(((i % len) + len) % len);
+}
+
+// A buffer whose writes past the end wrap to the start.
+struct Ring {
+  std::vector<float> s;
+  explicit Ring(size_t n) : s(n, 0.0f) {}
+  void Add(long i, float v) { s[Wrap(i, s.size())] += v; }
+};
+
+// Two-pole resonant band-pass, for shaping noise.
+class Resonator {
+ public:
+  Resonator(double hz, double q) {
+    const double w = kTau * hz / kSampleRate, alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha;
+    b0_ = alpha / a0;
+    b2_ = -alpha / a0;
+    a1_ = -2 * std::cos(w) / a0;
+    a2_ = (1 - alpha) / a0;
+  }
+  float Step(float x) {
+    const double y = b0_ * x + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return static_cast<float>(y);
+  }
+
+ private:
+  double b0_, b2_, a1_, a2_;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// One-pole low-pass.
+class LowPass {
+ public:
+  explicit LowPass(double hz) : k_(1 - std::exp(-kTau * hz / kSampleRate)) {}
+  float Step(float x) {
+    y_ += k_ * (x - y_);
+    return static_cast<float>(y_);
+  }
+
+ private:
+  double k_, y_ = 0;
+};
+
+// Noise filtered in a loop: run twice round the ring so the filter's state at the end
+// matches the start.
+std::vector<float> LoopedNoise(size_t n, uint32_t seed, double hz, double q) {
+  Noise noise(seed);
+  std::vector<float> raw(n);
+  for (float& v : raw) v = noise.Next();
+  Resonator f(hz, q);
+  std::vector<float> out(n);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < n; ++i) out[i] = f.Step(raw[i]);
+  return out;
+}
+
+void Normalize(std::vector<float>& s, float peak) {
+  float m = 0;
+  for (float v : s) m = std::max(m, std::fabs(v));
+  if (m <= 0) return;
+  for (float& v : s) v *= peak / m;
+}
+
+// Short fades at both ends, for clips that start and stop rather than loop.
+void Fade(std::vector<float>& s, int samples) {
+  const int n = static_cast<int>(s.size());
+  for (int i = 0; i < samples && i < n; ++i) {
+    const float g = static_cast<float>(i) / static_cast<float>(samples);
+    s[static_cast<size_t>(i)] *= g;
+    s[static_cast<size_t>(n - 1 - i)] *= g;
+  }
+}
+
+AudioClip Make(const char* name, std::vector<float> samples, bool seamless) {
+  AudioClip c;
+  c.name = name;
+  c.sampleRate = kSampleRate;
+  c.samples = std::move(samples);
+  c.seamless = seamless;
+  return c;
+}
+
+}  // namespace
+
+AudioClip Engine() {
+  // 35 firings a second at pitch 1 (a four-cylinder four-stroke at 1050 rpm; the game plays
+  // idle at pitch 1 and the rev limit near 2.25). 70 whole firing periods make the loop.
+  constexpr double kFiring = 35.0;
+  constexpr int kPeriod = static_cast<int>(kSampleRate / kFiring);  // 1260 samples
+  constexpr int kFirings = 70;
+  const size_t n = static_cast<size_t>(kPeriod) * kFirings;
+  Ring ring(n);
+  Noise rnd(1234);
+  // Cylinders do not fire alike: the pattern repeats every four firings (a quarter of the
+  // firing frequency), which gives the engine its lumpy, rough note.
+  const float cylinder[4] = {1.0f, 0.82f, 0.93f, 0.76f};
+  const std::vector<float> grit = LoopedNoise(n, 77, 900, 0.7);
+  for (int f = 0; f < kFirings; ++f) {
+    const float amp = cylinder[f % 4] * rnd.Range(0.88f, 1.12f);
+    const long start = static_cast<long>(f) * kPeriod + static_cast<long>(rnd.Range(-18, 18));
+    const double ring_hz = 165 * rnd.Range(0.95f, 1.05f);  // exhaust pipe resonance
+    // Each firing: a sharp exhaust pulse that rings in the pipe and dies away, over about
+    // two firing periods.
+    for (int i = 0; i < 2 * kPeriod; ++i) {
+      const double t = static_cast<double>(i) / kSampleRate;
+      const double env = std::exp(-t / 0.012) * (1 - std::exp(-t / 0.0008));
+      const double tail = std::exp(-t / 0.035);
+      double v = 0.9 * env * std::sin(kTau * ring_hz * t);
+      v += 0.55 * tail * std::sin(kTau * 72 * t + 0.6);             // body thump
+      v += 0.25 * env * std::sin(kTau * 410 * t + 1.3);             // upper ring
+      v += 0.35 * env * grit[Wrap(start + i, n)];  // combustion noise
+      ring.Add(start + i, static_cast<float>(amp * v));
+    }
+  }
+  // The crank's hum under the pulses: the firing frequency and its first harmonics.
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    ring.s[i] += static_cast<float>(0.18 * std::sin(kTau * kFiring * t) + 0.1 * std::sin(kTau * 2 * kFiring * t + 0.4) +
+                                    0.05 * std::sin(kTau * 3 * kFiring * t + 1.1));
+  }
+  // A touch of saturation for grit, then a gentle low-pass against fizz when pitched up.
+  for (float& v : ring.s) v = std::tanh(1.6f * v);
+  LowPass lp(3200);
+  std::vector<float> out(n);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < n; ++i) out[i] = lp.Step(ring.s[i]);
+  Normalize(out, 0.85f);
+  return Make("Engine", std::move(out), true);
+}
+
+AudioClip Turbo() {
+  // A whine of 5 kHz at pitch 1 (the game plays it at 0.1 to 0.6) with a slight waver, over
+  // a breath of hiss. One second of whole cycles loops cleanly.
+  const size_t n = kSampleRate;
+  const std::vector<float> hiss = LoopedNoise(n, 99, 4000, 1.5);
+  std::vector<float> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    // Phase of 5000 Hz with a 3 Hz waver of ±0.3 %; both whole numbers of cycles a second.
+    const double phase = kTau * 5000 * t + 0.3 * std::sin(kTau * 3 * t) * 5;
+    out[i] = static_cast<float>(0.6 * std::sin(phase) + 0.12 * std::sin(2 * phase) + 0.5 * hiss[i]);
+  }
+  Normalize(out, 0.7f);
+  return Make("Turbo", std::move(out), true);
+}
+
+AudioClip Horn() {
+  // Two reeds a major third apart, buzzing (clipped), for a second: loops if asked to.
+  const size_t n = kSampleRate;
+  std::vector<float> out(n);
+  LowPass lp(2500);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / kSampleRate;
+      double v = 0;
+      for (double hz : {420.0, 525.0})
+        for (int k = 1; k <= 6; ++k) v += std::sin(kTau * hz * k * t) / k;
+      out[i] = lp.Step(static_cast<float>(std::tanh(1.4 * v)));
+    }
+  Normalize(out, 0.8f);
+  Fade(out, 130);
+  return Make("Horn", std::move(out), false);
+}
+
+AudioClip ReverseBeep() {
+  const size_t n = kSampleRate;  // half on, half off
+  std::vector<float> out(n, 0.0f);
+  const size_t on = n / 2, fade = 220;
+  for (size_t i = 0; i < on; ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    double g = 1;
+    if (i < fade) g = static_cast<double>(i) / fade;
+    if (on - i < fade) g = static_cast<double>(on - i) / fade;
+    const double s = std::sin(kTau * 1000 * t);
+    out[i] = static_cast<float>(g * (0.7 * s + 0.2 * std::sin(kTau * 3000 * t)));
+  }
+  Normalize(out, 0.7f);
+  return Make("ReverseBeep", std::move(out), true);
+}
+
+AudioClip MenuMusic() {
+  // Eight bars of C, G, Am, F (two bars each) at 120 beats a minute: pad, bass, a plucked
+  // melody and light drums.
+  constexpr int kBeat = kSampleRate / 2;
+  constexpr int kBars = 8, kBeats = kBars * 4;
+  const size_t n = static_cast<size_t>(kBeat) * kBeats;
+  Ring ring(n);
+  Noise rnd(2024);
+  auto midi = [](int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); };
+  const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+  const int roots[4] = {36, 43, 45, 41};
+  // The melody: one note (or a rest, -1) per half beat, over four bars, played twice.
+  const int melody[32] = {72, -1, 76, 79, 76, -1, 74, 72, 74, -1, 79, 74, 71, -1, 67, -1,
+                          72, -1, 76, 72, 69, -1, 72, 76, 77, 76, 74, 72, 69, -1, 67, -1};
+
+  auto pluck = [&](long start, double hz, double len, double vol, double decay, int harmonics) {
+    const int samples = static_cast<int>(len * kSampleRate);
+    for (int i = 0; i < samples; ++i) {
+      const double t = static_cast<double>(i) / kSampleRate;
+      const double env = std::exp(-t / decay) * std::min(1.0, t / 0.004);
+      double v = 0;
+      for (int k = 1; k <= harmonics; ++k) v += std::sin(kTau * hz * k * t) / (k * k);
+      ring.Add(start + i, static_cast<float>(vol * env * v));
+    }
+  };
+  for (int bar = 0; bar < kBars; ++bar) {
+    const int c = (bar / 2) % 4;
+    const long bar_start = static_cast<long>(bar) * 4 * kBeat;
+    // Pad: the chord held for the bar, softly detuned.
+    for (int note : chords[c]) {
+      const double hz = midi(note);
+      for (int i = 0; i < 4 * kBeat; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double env = std::min(1.0, t / 0.15) * std::min(1.0, (4.0 * kBeat - i) / (0.1 * kSampleRate));
+        const double v = std::sin(kTau * hz * t) + 0.5 * std::sin(kTau * hz * 1.003 * t) + 0.2 * std::sin(kTau * hz * 2 * t);
+        ring.Add(bar_start + i, static_cast<float>(0.05 * env * v));
+      }
+    }
+    // Bass on every beat, the octave on the off-beat.
+    for (int beat = 0; beat < 4; ++beat) {
+      pluck(bar_start + beat * kBeat, midi(roots[c]), 0.45, 0.32, 0.18, 4);
+      pluck(bar_start + beat * kBeat + kBeat / 2, midi(roots[c] + 12), 0.25, 0.14, 0.1, 3);
+    }
+    // Drums: kick on 1 and 3, snare on 2 and 4, hats on every half beat.
+    for (int beat = 0; beat < 4; ++beat) {
+      const long at = bar_start + beat * kBeat;
+      if (beat % 2 == 0)
+        for (int i = 0; i < kSampleRate / 5; ++i) {
+          const double t = static_cast<double>(i) / kSampleRate;
+          const double hz = 50 + 90 * std::exp(-t / 0.03);
+          ring.Add(at + i, static_cast<float>(0.5 * std::exp(-t / 0.09) * std::sin(kTau * hz * t)));
+        }
+      else
+        for (int i = 0; i < kSampleRate / 6; ++i) {
+          const double t = static_cast<double>(i) / kSampleRate;
+          ring.Add(at + i, static_cast<float>(0.16 * std::exp(-t / 0.05) * (rnd.Next() + 0.5 * std::sin(kTau * 190 * t))));
+        }
+      for (int half = 0; half < 2; ++half)
+        for (int i = 0; i < kSampleRate / 25; ++i) {
+          const double t = static_cast<double>(i) / kSampleRate;
+          const float hiss = rnd.Next();
+          ring.Add(at + half * kBeat / 2 + i, static_cast<float>(0.05 * std::exp(-t / 0.012) * hiss));
+        }
+    }
+  }
+  for (int step = 0; step < 64; ++step) {
+    const int note = melody[step % 32];
+    if (note < 0) continue;
+    pluck(static_cast<long>(step) * (kBeat / 2), midi(note), 0.6, 0.16, 0.22, 5);
+  }
+  // The hats' noise is bright; round the whole mix off a little.
+  LowPass lp(7000);
+  std::vector<float> out(n);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < n; ++i) out[i] = lp.Step(ring.s[i]);
+  Normalize(out, 0.8f);
+  return Make("MenuMusic", std::move(out), true);
+}
+
+AudioClip Tone(float hertz) {
+  const size_t n = kSampleRate;
+  std::vector<float> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(0.5 * std::sin(kTau * hertz * static_cast<double>(i) / kSampleRate));
+  AudioClip c = Make("Tone", std::move(out), std::floor(hertz) == hertz);
+  return c;
+}
+
+}  // namespace furrow::synth

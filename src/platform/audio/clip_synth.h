@@ -1,0 +1,24 @@
+#pragma once
+// Our sound synthesis. Every clip is rendered into a ring the length of the clip, so sounds
+// that ring on past the end wrap to the start and a looping clip has no seam.
+#include "platform/audio/audio_clip.h"
+
+namespace furrow::synth {
+
+constexpr int kSampleRate = 44100;
+
+// A four-cylinder engine at idle: firing pulses at 35 Hz with their harmonics, uneven
+// cylinders, exhaust resonance and combustion noise. Pitched up it runs to the rev limit.
+AudioClip Engine();
+// A turbocharger's whine with some hiss (pitched by the turbo's speed).
+AudioClip Turbo();
+// A two-tone car horn.
+AudioClip Horn();
+// A reversing beeper: half a second on, half a second off.
+AudioClip ReverseBeep();
+// The menu's music: eight bars at 120 beats a minute.
+AudioClip MenuMusic();
+// A pure sine of `hertz`, one second long.
+AudioClip Tone(float hertz);
+
+}  // namespace furrow::synth

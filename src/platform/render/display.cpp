@@ -1,0 +1,28 @@
+#include "platform/render/display.h"
+
+#include <algorithm>
+
+
+namespace furrow {
+
+const std::vector<QualityLevel>& Display::QualityLevels() {
+  static const std::vector<QualityLevel> levels = {
+      {"Low", 0.7f, 0, 2, 0.35f, 0.5f, TextureFilter::Bilinear},
+      {"Medium", 1.0f, 0, 4, 0.7f, 0.75f, TextureFilter::Trilinear},
+      {"High", 1.0f, 4, 8, 1.0f, 1.0f, TextureFilter::Trilinear},
+  };
+  return levels;
+}
+
+void Display::SetQualityLevel(int level, bool /*apply_expensive_changes*/) {
+  // A first start asks for level -1 (nothing stored yet): the nearest level serves.
+  quality_level_ = std::clamp(level, 0, static_cast<int>(QualityLevels().size()) - 1);
+}
+
+void Display::SetScreenSize(int width, int height, float dpi_scale) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  dpi_scale_ = dpi_scale > 0 ? dpi_scale : 1;
+}
+
+}  // namespace furrow

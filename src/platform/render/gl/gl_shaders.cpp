@@ -1,0 +1,206 @@
+#include "platform/render/gl/gl_shaders.h"
+
+namespace furrow::gl::shaders {
+
+// Every surface (meshes, sprites, lines, particles) goes through one program; uniforms pick
+// lighting, the vertex-colour mode and fog, so a frame never switches programs mid-scene.
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_uvTransform;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = u_normalMatrix * a_normal;
+  v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+  v_color = a_color;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_mainTex;
+uniform sampler2D u_workTex;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform int u_vertexMode;   // 0 none, 1 multiply, 2 blend toward the work texture
+uniform int u_lit;          // 0 unlit, 1 lit surface, 2 soft (smoke: lit without a facing)
+uniform float u_smoothness;
+uniform vec3 u_ambient;
+uniform int u_dirCount;
+uniform vec3 u_dirDirection[2];
+uniform vec3 u_dirColor[2];
+uniform int u_localCount;
+uniform vec4 u_localPosition[8];   // xyz, range
+uniform vec4 u_localColor[8];      // rgb × intensity, 1 for a spot light
+uniform vec4 u_localDirection[8];  // spot direction, cosine of the half angle
+uniform vec3 u_cameraPos;
+uniform int u_fogMode;             // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 u_fogParams;          // density, start, end
+uniform vec3 u_fogColor;
+out vec4 o_color;
+
+float FogFactor(float d) {
+  if (u_fogMode == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
+  if (u_fogMode == 2) return exp(-u_fogParams.x * d);
+  if (u_fogMode == 3) { float x = u_fogParams.x * d; return exp(-x * x); }
+  return 1.0;
+}
+
+void main() {
+  vec4 albedo = texture(u_mainTex, v_uv) * u_color;
+  if (u_vertexMode == 1) {
+    albedo *= v_color;
+  } else if (u_vertexMode == 2) {
+    float lit = max(v_color.r, max(v_color.g, v_color.b));
+    vec4 work = texture(u_workTex, v_uv) * vec4(v_color.rgb / max(lit, 1e-4), 1.0) * u_color;
+    albedo = mix(albedo, work, lit);
+  }
+  vec3 rgb = albedo.rgb + u_emission;
+  if (u_lit == 2) {
+    // A puff of smoke has no one facing: it takes the ambient and a share of every light.
+    vec3 light = u_ambient;
+    for (int i = 0; i < u_dirCount; ++i) light += u_dirColor[i] * 0.6;
+    for (int i = 0; i < u_localCount; ++i) {
+      float r = length(u_localPosition[i].xyz - v_worldPos) / max(u_localPosition[i].w, 1e-4);
+      float window = clamp(1.0 - r * r * r * r, 0.0, 1.0);
+      light += u_localColor[i].rgb * 0.5 * window * window / (1.0 + 25.0 * r * r);
+    }
+    rgb = albedo.rgb * light + u_emission;
+  } else if (u_lit == 1) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(u_cameraPos - v_worldPos);
+    vec3 diffuse = u_ambient;
+    vec3 specular = vec3(0.0);
+    float shininess = mix(8.0, 96.0, u_smoothness);
+    for (int i = 0; i < u_dirCount; ++i) {
+      vec3 l = -u_dirDirection[i];
+      float ndl = max(dot(n, l), 0.0);
+      diffuse += u_dirColor[i] * ndl;
+      vec3 h = normalize(l + toEye);
+      specular += u_dirColor[i] * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
+    }
+    for (int i = 0; i < u_localCount; ++i) {
+      vec3 toLight = u_localPosition[i].xyz - v_worldPos;
+      float d = length(toLight);
+      vec3 l = toLight / max(d, 1e-4);
+      float r = d / max(u_localPosition[i].w, 1e-4);
+      float window = clamp(1.0 - r * r * r * r, 0.0, 1.0);
+      float atten = window * window / (1.0 + 25.0 * r * r);
+      if (u_localColor[i].a > 0.5) {
+        float c = dot(-l, u_localDirection[i].xyz);
+        float outer = u_localDirection[i].w;
+        atten *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
+      }
+      diffuse += u_localColor[i].rgb * max(dot(n, l), 0.0) * atten;
+    }
+    rgb = albedo.rgb * diffuse + specular + u_emission;
+  }
+  if (u_fogMode != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
+  o_color = vec4(rgb, albedo.a);
+}
+)";
+
+// The sky: one triangle over the whole view; each pixel looks up its view direction.
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_skyColor;
+uniform vec3 u_horizonColor;
+uniform vec3 u_groundColor;
+uniform vec3 u_tint;
+uniform vec3 u_sunDirection;   // the way the sun's light travels
+uniform vec3 u_sunColor;
+uniform float u_sunSize;
+uniform float u_stars;
+uniform float u_fogAmount;     // how much the horizon fades into the fog colour
+uniform vec3 u_fogColor;
+out vec4 o_color;
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+  float h = dir.y;
+  vec3 c = h >= 0.0 ? mix(u_horizonColor, u_skyColor, pow(h, 0.45))
+                    : mix(u_horizonColor, u_groundColor, pow(-h, 0.35));
+  c *= u_tint;
+  if (u_sunSize > 0.0) {
+    float s = dot(dir, -u_sunDirection);
+    float disc = smoothstep(cos(u_sunSize), cos(u_sunSize * 0.6), s);
+    float glow = pow(max(s, 0.0), 64.0) * 0.35;
+    c += u_sunColor * (disc + glow) * step(-0.02, h);
+  }
+  if (u_stars > 0.0 && h > 0.0) {
+    vec3 cell = floor(dir * 260.0);
+    float star = step(1.0 - 0.004 * u_stars, Hash(cell));
+    c += vec3(star) * smoothstep(0.0, 0.2, h) * (0.6 + 0.4 * Hash(cell + 7.0));
+  }
+  c = mix(c, u_fogColor, u_fogAmount * (1.0 - smoothstep(0.0, 0.3, abs(h))));
+  o_color = vec4(c, 1.0);
+}
+)";
+
+const char* const kScreenVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Nine taps along one axis (a separable Gaussian); run across, then down.
+const char* const kBlurFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec2 u_step;
+out vec4 o_color;
+void main() {
+  const float w0 = 0.2270270, w1 = 0.1945946, w2 = 0.1216216, w3 = 0.0540540, w4 = 0.0162162;
+  vec4 c = texture(u_source, v_uv) * w0;
+  c += (texture(u_source, v_uv + u_step) + texture(u_source, v_uv - u_step)) * w1;
+  c += (texture(u_source, v_uv + 2.0 * u_step) + texture(u_source, v_uv - 2.0 * u_step)) * w2;
+  c += (texture(u_source, v_uv + 3.0 * u_step) + texture(u_source, v_uv - 3.0 * u_step)) * w3;
+  c += (texture(u_source, v_uv + 4.0 * u_step) + texture(u_source, v_uv - 4.0 * u_step)) * w4;
+  o_color = vec4(c.rgb, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_source, v_uv).rgb, 1.0); }
+)";
+
+}  // namespace furrow::gl::shaders

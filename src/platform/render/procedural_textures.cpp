@@ -1,0 +1,216 @@
+#include "platform/render/procedural_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "platform/math/scalar.h"
+
+namespace furrow::procedural {
+
+namespace {
+
+// Integer hash to 0..1, for value noise.
+float Hash(int x, int y, int seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+// Smooth value noise that tiles every `period` cells.
+float Noise(float x, float y, int period, int seed) {
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  auto wrap = [period](int v) { return ((v % period) + period) % period; };
+  const float a = Hash(wrap(x0), wrap(y0), seed), b = Hash(wrap(x0 + 1), wrap(y0), seed);
+  const float c = Hash(wrap(x0), wrap(y0 + 1), seed), d = Hash(wrap(x0 + 1), wrap(y0 + 1), seed);
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  return math::Lerp(math::Lerp(a, b, sx), math::Lerp(c, d, sx), sy);
+}
+
+// Fractal noise over a texture of `size` pixels, tiling at the texture's edge.
+float Fractal(int px, int py, int size, int base_cells, int octaves, int seed) {
+  float sum = 0, amp = 0.5f, norm = 0;
+  int cells = base_cells;
+  for (int o = 0; o < octaves; ++o) {
+    const float u = static_cast<float>(px) / static_cast<float>(size) * static_cast<float>(cells);
+    const float v = static_cast<float>(py) / static_cast<float>(size) * static_cast<float>(cells);
+    sum += amp * Noise(u, v, cells, seed + o * 17);
+    norm += amp;
+    amp *= 0.5f;
+    cells *= 2;
+  }
+  return sum / norm;
+}
+
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+// Darker or lighter, keeping the alpha.
+Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+TexturePtr Make(std::string_view name, int w, int h, const std::function<Color(int, int)>& pixel) {
+  auto t = std::make_shared<Texture>(std::string(name), w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->SetPixel(x, y, pixel(x, y));
+  return t;
+}
+
+// Coverage of a shape with a soft one-pixel edge, from a signed distance in pixels.
+float Coverage(float signed_distance) { return math::Clamp01(0.5f - signed_distance); }
+
+float RoundedBoxDistance(float x, float y, float half_w, float half_h, float radius) {
+  const float qx = std::fabs(x) - half_w + radius, qy = std::fabs(y) - half_h + radius;
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+constexpr int kGround = 256;
+
+TexturePtr Ground(std::string_view name, Color dark, Color light, int cells, int seed,
+                  const std::function<Color(int, int, Color)>& detail = nullptr) {
+  return Make(name, kGround, kGround, [&](int x, int y) {
+    const float n = Fractal(x, y, kGround, cells, 5, seed);
+    Color c = Mix(dark, light, n);
+    return detail ? detail(x, y, c) : c;
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> Names() {
+  return {"White", "Black", "Checker", "Grass", "Stubble", "Soil", "PlowedSoil", "SeededSoil",
+          "Crop", "Wheat", "Asphalt", "Concrete", "Smoke", "Dot", "RoundedPanel", "Knob",
+          "Checkmark", "SteeringWheel", "Arrow", "Glow"};
+}
+
+TexturePtr Generate(std::string_view name) {
+  if (name == "White") return Make(name, 4, 4, [](int, int) { return Color::White(); });
+  if (name == "Black") return Make(name, 4, 4, [](int, int) { return Color::Black(); });
+  if (name == "Checker")
+    return Make(name, 256, 256, [](int x, int y) {
+      return ((x / 32 + y / 32) % 2) ? Color(0.85f, 0.85f, 0.85f) : Color(0.55f, 0.55f, 0.58f);
+    });
+  if (name == "Grass")
+    return Ground(name, {0.16f, 0.33f, 0.08f}, {0.36f, 0.55f, 0.18f}, 8, 1, [](int x, int y, Color c) {
+      // Short bright blades over the mottled base.
+      const float blade = Hash(x, y / 3, 7);
+      return blade > 0.93f ? Mix(c, {0.55f, 0.72f, 0.3f}, 0.6f) : c;
+    });
+  if (name == "Stubble")
+    return Ground(name, {0.45f, 0.42f, 0.2f}, {0.7f, 0.64f, 0.34f}, 8, 2, [](int x, int y, Color c) {
+      const float s = Hash(x / 2, y, 11);
+      return s > 0.9f ? Mix(c, {0.85f, 0.8f, 0.5f}, 0.7f) : (s < 0.05f ? Mix(c, {0.3f, 0.4f, 0.12f}, 0.5f) : c);
+    });
+  if (name == "Soil")
+    return Ground(name, {0.22f, 0.14f, 0.08f}, {0.42f, 0.29f, 0.17f}, 8, 3);
+  if (name == "PlowedSoil")
+    return Ground(name, {0.2f, 0.12f, 0.07f}, {0.4f, 0.27f, 0.15f}, 8, 4, [](int x, int, Color c) {
+      // Furrows: eight ridges across the tile.
+      const float ridge = 0.5f + 0.5f * std::sin(static_cast<float>(x) / kGround * 2 * math::kPi * 8);
+      return Mix(Shade(c, 0.7f), Shade(c, 1.15f), ridge);
+    });
+  if (name == "SeededSoil")
+    return Ground(name, {0.18f, 0.11f, 0.06f}, {0.34f, 0.22f, 0.12f}, 8, 5, [](int x, int y, Color c) {
+      const float ridge = 0.5f + 0.5f * std::sin(static_cast<float>(x) / kGround * 2 * math::kPi * 8);
+      Color furrowed = Mix(Shade(c, 0.75f), Shade(c, 1.1f), ridge);
+      return (ridge > 0.8f && Hash(x / 2, y / 2, 9) > 0.8f) ? Color(0.42f, 0.6f, 0.18f) : furrowed;
+    });
+  if (name == "Crop")
+    return Ground(name, {0.12f, 0.3f, 0.06f}, {0.28f, 0.5f, 0.12f}, 8, 6, [](int x, int, Color c) {
+      const float row = 0.5f + 0.5f * std::sin(static_cast<float>(x) / kGround * 2 * math::kPi * 8);
+      return row < 0.25f ? Color(0.3f, 0.2f, 0.1f) : c;
+    });
+  if (name == "Wheat")
+    return Ground(name, {0.62f, 0.48f, 0.18f}, {0.88f, 0.74f, 0.36f}, 16, 7);
+  if (name == "Asphalt")
+    return Ground(name, {0.14f, 0.14f, 0.15f}, {0.28f, 0.28f, 0.29f}, 32, 8);
+  if (name == "Concrete")
+    return Ground(name, {0.5f, 0.5f, 0.48f}, {0.68f, 0.67f, 0.64f}, 16, 9);
+  if (name == "Smoke")
+    return Make(name, 64, 64, [](int x, int y) {
+      const float dx = (static_cast<float>(x) + 0.5f) / 32 - 1, dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float puff = 0.75f + 0.25f * Fractal(x, y, 64, 4, 3, 10);
+      const float a = math::Clamp01(1 - r) * puff;
+      return Color(1, 1, 1, a * a * (3 - 2 * a));
+    });
+  if (name == "Dot")
+    return Make(name, 64, 64, [](int x, int y) {
+      const float dx = static_cast<float>(x) + 0.5f - 32, dy = static_cast<float>(y) + 0.5f - 32;
+      return Color(1, 1, 1, Coverage(std::sqrt(dx * dx + dy * dy) - 30));
+    });
+  if (name == "RoundedPanel")
+    // Drawn sliced with a 16-pixel border: the corners keep their radius at any size.
+    return Make(name, 64, 64, [](int x, int y) {
+      const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - 32, static_cast<float>(y) + 0.5f - 32, 31, 31, 14);
+      return Color(1, 1, 1, Coverage(d));
+    });
+  if (name == "Knob")
+    return Make(name, 64, 64, [](int x, int y) {
+      const float dx = static_cast<float>(x) + 0.5f - 32, dy = static_cast<float>(y) + 0.5f - 32;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float shade = 0.85f + 0.15f * math::Clamp01((dy + 32) / 64);
+      Color c = r > 26 ? Color(0.35f, 0.35f, 0.38f) : Color(shade, shade, shade);
+      c.a = Coverage(r - 30);
+      return c;
+    });
+  if (name == "Checkmark")
+    return Make(name, 64, 64, [](int x, int y) {
+      // Two strokes: down-right from (14, 34) to (26, 20), then up to (50, 48).
+      auto seg = [](float px, float py, float ax, float ay, float bx, float by) {
+        const float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
+        const float t = math::Clamp01((wx * vx + wy * vy) / (vx * vx + vy * vy));
+        const float ex = wx - vx * t, ey = wy - vy * t;
+        return std::sqrt(ex * ex + ey * ey);
+      };
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float d = std::min(seg(px, py, 14, 34, 26, 20), seg(px, py, 26, 20, 50, 48)) - 5;
+      return Color(1, 1, 1, Coverage(d));
+    });
+  if (name == "SteeringWheel")
+    return Make(name, 256, 256, [](int x, int y) {
+      const float dx = static_cast<float>(x) + 0.5f - 128, dy = static_cast<float>(y) + 0.5f - 128;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float rim = std::fabs(r - 108) - 16;
+      const float hub = r - 30;
+      // Three spokes: left, right and down, so the wheel's turn shows.
+      const float spoke_h = (std::fabs(dy) - 9);
+      const float spoke_v = (dy < 0 ? std::fabs(dx) - 9 : 1e9f);
+      const float spokes = std::max(std::min(spoke_h, spoke_v), r - 100);
+      const float d = std::min({rim, hub, spokes});
+      Color c = rim < 0 ? Color(0.12f, 0.12f, 0.13f) : Color(0.25f, 0.25f, 0.27f);
+      if (std::fabs(r - 108) < 16 && dy > 90) c = Color(0.85f, 0.2f, 0.15f);  // top marker
+      c.a = Coverage(d);
+      return c;
+    });
+  if (name == "Arrow")
+    return Make(name, 64, 64, [](int x, int y) {
+      // An arrow pointing up the texture (+y), for map icons.
+      const float px = static_cast<float>(x) + 0.5f - 32, py = static_cast<float>(y) + 0.5f - 32;
+      const float head = std::max(std::fabs(px) * 1.6f + py - 26, -py - 24);
+      return Color(1, 1, 1, Coverage(head));
+    });
+  if (name == "Glow")
+    // A smooth light falloff for lamp halos, drawn additively.
+    return Make(name, 64, 64, [](int x, int y) {
+      const float dx = (static_cast<float>(x) + 0.5f) / 32 - 1, dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
+      const float r = math::Clamp01(std::sqrt(dx * dx + dy * dy));
+      const float a = (1 - r) * (1 - r);
+      return Color(1, 1, 1, a * a);
+    });
+  return nullptr;
+}
+
+}  // namespace furrow::procedural
+
+namespace furrow::procedural {
+
+bool IsBuiltin(std::string_view name) {
+  for (const std::string& n : Names())
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace furrow::procedural

@@ -1,0 +1,30 @@
+#include "platform/ui/ui_components.h"
+
+#include "platform/scene/component_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace furrow {
+
+void RegisterUiComponents() {
+  ComponentRegistry& r = ComponentRegistry::Global();
+  r.Register<Canvas>("Canvas");
+  r.Register<RectTransform>("RectTransform");
+  r.Register<CanvasGroup>("CanvasGroup");
+  r.Register<Image>("Image");
+  r.Register<Text>("Text");
+  r.Register<Button>("Button");
+  r.Register<Toggle>("Toggle");
+  r.Register<ToggleGroup>("ToggleGroup");
+  r.Register<Slider>("Slider");
+  r.Register<PointerEvents>("PointerEvents");
+}
+
+}  // namespace furrow

@@ -1,0 +1,289 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace furrow {
+
+// Writes the layout into the rect transforms (their private rectangles).
+class UiLayout {
+ public:
+  static Rect Place(RectTransform& rt, Rect parent) {
+    Transform& t = rt.transform();
+    const Vector2 ps = parent.size();
+    const Vector2 amin = parent.min() + Vector2{rt.anchorMin.x * ps.x, rt.anchorMin.y * ps.y};
+    const Vector2 amax = parent.min() + Vector2{rt.anchorMax.x * ps.x, rt.anchorMax.y * ps.y};
+    const Vector2 span = amax - amin;
+    const Vector2 size = span + rt.sizeDelta;
+    const Vector2 reference = amin + Vector2{span.x * rt.pivot.x, span.y * rt.pivot.y};
+    if (rt.laid_out_ && t.changeCount() != rt.written_change_) {
+      // Code moved the element since the last layout: its anchored position follows.
+      const Vector3 lp = t.localPosition();
+      rt.anchoredPosition = Vector2{lp.x, lp.y} - reference;
+    }
+    const Vector2 at = reference + rt.anchoredPosition;
+    const Vector3 want{at.x, at.y, t.localPosition().z};
+    if (t.localPosition() != want) t.SetLocalPosition(want);
+    rt.written_change_ = t.changeCount();
+    rt.laid_out_ = true;
+    rt.rect_ = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
+    return rt.rect_;
+  }
+  static void SetCanvasRect(RectTransform& rt, Rect r) {
+    rt.rect_ = r;
+    rt.laid_out_ = true;
+    rt.written_change_ = rt.transform().changeCount();
+  }
+  static void SetScale(Canvas& c, float s) { c.scale_factor_ = s; }
+};
+
+namespace {
+
+void FindCanvases(SceneObject& obj, std::vector<Canvas*>& out) {
+  if (!obj.activeInHierarchy()) return;
+  if (Canvas* c = obj.GetComponent<Canvas>(); c && c->enabled()) {
+    out.push_back(c);
+    return;  // a canvas below a canvas is laid out as part of the outer one
+  }
+  for (Transform* child : obj.transform().children()) FindCanvases(child->sceneObject(), out);
+}
+
+// Opacity and raycast blocking of the canvas groups on one object.
+void ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks) {
+  for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    if (g->ignoreParentGroups) {
+      alpha = 1;
+      blocks = true;
+    }
+    alpha *= g->alpha;
+    blocks = blocks && g->blocksRaycasts;
+  }
+}
+
+// Keeps a slider's fill and handle where its value says, before they are laid out.
+void PlaceSliderParts(const Slider& s) {
+  const float t = s.normalizedValue();
+  const bool horizontal = s.direction == SliderDirection::LeftToRight || s.direction == SliderDirection::RightToLeft;
+  const bool reverse = s.direction == SliderDirection::RightToLeft || s.direction == SliderDirection::TopToBottom;
+  const int axis = horizontal ? 0 : 1;
+  auto set = [axis](Vector2& v, float value) { (axis == 0 ? v.x : v.y) = value; };
+  if (RectTransform* fill = s.fillRect.get()) {
+    set(fill->anchorMin, reverse ? 1 - t : 0);
+    set(fill->anchorMax, reverse ? 1 : t);
+  }
+  if (RectTransform* handle = s.handleRect.get()) {
+    set(handle->anchorMin, reverse ? 1 - t : t);
+    set(handle->anchorMax, reverse ? 1 - t : t);
+  }
+}
+
+enum class HandlerKind { Down, Click, Drag };
+
+// The nearest object from `hit` up to its canvas that handles this kind of event.
+Component* FindHandler(SceneObject* hit, HandlerKind kind) {
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    SceneObject& o = t->sceneObject();
+    if (PointerEvents* pe = o.GetComponent<PointerEvents>(); pe && pe->isActiveAndEnabled()) return pe;
+    if (Selectable* s = o.GetComponent<Selectable>(); s && s->isActiveAndEnabled()) {
+      if (kind == HandlerKind::Down) return s;
+      if (kind == HandlerKind::Click && s->handlesClick()) return s;
+      if (kind == HandlerKind::Drag && s->handlesDrag()) return s;
+    }
+    if (o.GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+void Send(Component* target, PointerEventType type, PointerEventData data) {
+  if (!target || target->IsBeingDestroyed()) return;
+  if (auto* hooks = dynamic_cast<PointerEvents*>(target)) {
+    if (hooks->isActiveAndEnabled()) hooks->Dispatch(type, data);
+    return;
+  }
+  auto* s = dynamic_cast<Selectable*>(target);
+  if (!s) return;
+  switch (type) {
+    case PointerEventType::PointerDown: s->OnPointerDown(data); break;
+    case PointerEventType::PointerUp: s->OnPointerUp(data); break;
+    case PointerEventType::PointerClick: s->OnPointerClick(data); break;
+    case PointerEventType::BeginDrag: s->OnBeginDrag(data); break;
+    case PointerEventType::Drag: s->OnDrag(data); break;
+    case PointerEventType::EndDrag: s->OnEndDrag(data); break;
+  }
+}
+
+}  // namespace
+
+void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  items_.clear();
+  std::vector<Canvas*> canvases;
+  for (SceneObject* root : world.roots()) FindCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  for (Canvas* canvas : canvases) {
+    const float s = CanvasScale(*canvas, w, h, dpi_scale);
+    UiLayout::SetScale(*canvas, s);
+    // The canvas covers the screen: its centre at the screen's centre, one unit s pixels, so
+    // every element's transform position reads in screen pixels.
+    Transform& t = canvas->transform();
+    const Vector3 centre{w / 2, h / 2, 0};
+    if (t.position() != centre) t.SetPosition(centre);
+    if (t.localScale() != Vector3{s, s, 1}) t.SetLocalScale({s, s, 1});
+    if (t.localRotation() != Quaternion::Identity()) t.SetLocalRotation(Quaternion::Identity());
+    const Rect full{-w / (2 * s), -h / (2 * s), w / s, h / s};
+    if (RectTransform* rt = canvas->sceneObject().GetComponent<RectTransform>()) UiLayout::SetCanvasRect(*rt, full);
+    float alpha = 1;
+    bool blocks = true;
+    ApplyGroups(canvas->sceneObject(), alpha, blocks);
+    LayoutChildren(t, full, canvas, alpha, blocks);
+  }
+}
+
+void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks) {
+  for (Transform* child : parent.children()) {
+    SceneObject& obj = child->sceneObject();
+    if (!obj.activeSelf() || obj.IsBeingDestroyed()) continue;
+    RectTransform* rt = obj.GetComponent<RectTransform>();
+    const Rect rect = rt ? UiLayout::Place(*rt, parent_rect) : parent_rect;
+    const Transform* space = rt ? child : &parent;
+    float a = alpha;
+    bool b = blocks;
+    ApplyGroups(obj, a, b);
+
+    for (const auto& c : obj.components()) {
+      Component* comp = c.get();
+      if (!comp->enabled() || comp->IsBeingDestroyed()) continue;
+      if (auto* g = dynamic_cast<Graphic*>(comp)) {
+        items_.push_back({UiDrawItem::Kind::Graphic, g, space, rect, canvas, a, b && g->raycastTarget});
+      } else if (auto* s = dynamic_cast<Slider*>(comp)) {
+        PlaceSliderParts(*s);
+        if (!s->fillRect && !s->handleRect)
+          items_.push_back({UiDrawItem::Kind::SliderTrack, s, space, rect, canvas, a, b});
+      } else if (auto* tg = dynamic_cast<Toggle*>(comp)) {
+        if (!tg->graphic) items_.push_back({UiDrawItem::Kind::ToggleBox, tg, space, rect, canvas, a, b});
+      }
+    }
+    LayoutChildren(*child, rect, canvas, a, b);
+  }
+}
+
+SceneObject* UiSystem::Raycast(Vector2 screen) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    if (!it->raycast) continue;
+    Component* c = it->component;
+    if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
+    const Vector3 local = it->space->InverseTransformPoint({screen.x, screen.y, it->space->position().z});
+    if (it->rect.Contains({local.x, local.y})) return &c->sceneObject();
+  }
+  return nullptr;
+}
+
+PointerEventData UiSystem::Event(const Pointer& p, Vector2 delta) const {
+  PointerEventData e;
+  e.pointerId = p.id;
+  e.position = p.position;
+  e.delta = delta;
+  e.pressPosition = p.pressPosition;
+  e.dragging = p.dragging;
+  return e;
+}
+
+void UiSystem::Begin(Vector2 position, int id) {
+  Pointer p{id, {}, {}, position, position};
+  SceneObject* hit = Raycast(position);
+  Component* press = FindHandler(hit, HandlerKind::Down);
+  if (!press) press = FindHandler(hit, HandlerKind::Click);
+  p.press = press;
+  p.drag = FindHandler(hit, HandlerKind::Drag);
+  pointers_.push_back(p);
+  Send(press, PointerEventType::PointerDown, Event(p));
+}
+
+void UiSystem::Move(Pointer& p, Vector2 position, Vector2 delta) {
+  p.position = position;
+  Component* drag = p.drag.get();
+  if (drag && !p.dragging && Vector2::Distance(position, p.pressPosition) >= dragThreshold) {
+    p.dragging = true;
+    Send(drag, PointerEventType::BeginDrag, Event(p, delta));
+    if (p.press.get() != drag) {
+      // Dragging something else than what went down: that press is over, without a click.
+      Send(p.press.get(), PointerEventType::PointerUp, Event(p, delta));
+      p.press.reset();
+      p.eligibleForClick = false;
+    }
+  }
+  if (p.dragging && delta != Vector2{}) Send(drag, PointerEventType::Drag, Event(p, delta));
+}
+
+void UiSystem::End(Pointer& p, Vector2 position, bool released) {
+  p.position = position;
+  Component* press = p.press.get();
+  Send(press, PointerEventType::PointerUp, Event(p));
+  if (released && press && p.eligibleForClick && FindHandler(Raycast(position), HandlerKind::Click) == press)
+    Send(press, PointerEventType::PointerClick, Event(p));
+  if (p.dragging) Send(p.drag.get(), PointerEventType::EndDrag, Event(p));
+}
+
+void UiSystem::ProcessPointers(World& world) {
+  const std::vector<Touch>& touches = world.input().touches();
+  auto find = [this](int id) {
+    return std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
+  };
+  for (const Touch& t : touches) {
+    auto it = find(t.fingerId);
+    switch (t.phase) {
+      case TouchPhase::Began:
+        if (it != pointers_.end()) {
+          Pointer old = *it;
+          pointers_.erase(it);
+          End(old, old.position, false);
+        }
+        Begin(t.position, t.fingerId);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        if (it != pointers_.end()) Move(*it, t.position, t.deltaPosition);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled: {
+        if (it == pointers_.end()) {
+          // Down and up between two frames: still a whole tap.
+          Begin(t.position, t.fingerId);
+          it = find(t.fingerId);
+        }
+        Pointer p = *it;
+        pointers_.erase(it);
+        End(p, t.position, t.phase == TouchPhase::Ended);
+        break;
+      }
+    }
+  }
+  // A finger that vanished without lifting (input released) ends without a click.
+  for (size_t i = 0; i < pointers_.size();) {
+    const int id = pointers_[i].id;
+    const bool present = std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; });
+    if (present) {
+      ++i;
+      continue;
+    }
+    Pointer p = pointers_[i];
+    pointers_.erase(pointers_.begin() + static_cast<long>(i));
+    End(p, p.position, false);
+  }
+}
+
+}  // namespace furrow

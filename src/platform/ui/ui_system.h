@@ -1,0 +1,69 @@
+#pragma once
+// The UI of a world (a world service): lays every screen canvas out for the screen's size,
+// keeps the list of what to draw in order, and turns the touches of the world's input into
+// pointer events on the widgets. Headless and windowed runs use it alike, so a scripted
+// touch at a screen point hits the widget a finger there would.
+#include <vector>
+
+#include "platform/math/vector.h"
+#include "platform/render/rect.h"
+#include "platform/scene/handle.h"
+#include "platform/ui/pointer_event.h"
+
+namespace furrow {
+
+class World;
+class Component;
+class SceneObject;
+class Transform;
+class Canvas;
+
+// One thing to draw, in drawing order (later on top).
+struct UiDrawItem {
+  enum class Kind { Graphic, SliderTrack, ToggleBox };
+  Kind kind;
+  Component* component;    // the Graphic, or the Slider / Toggle drawn in its plain look
+  const Transform* space;  // maps `rect` to the screen
+  Rect rect;               // in the space's own units
+  Canvas* canvas;
+  float alpha;             // canvas groups' opacity above and on it
+  bool raycast;            // pointers can hit it
+};
+
+class UiSystem {
+ public:
+  // Lays out every canvas for a screen of `width` × `height` pixels.
+  void Layout(World& world, int width, int height, float dpi_scale = 1);
+  // Delivers pointer events for this frame's touches (after Layout).
+  void ProcessPointers(World& world);
+  // The object of the topmost graphic under a screen point that takes pointers, or nullptr.
+  SceneObject* Raycast(Vector2 screen) const;
+
+  const std::vector<UiDrawItem>& drawList() const { return items_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // A finger must move this far (pixels) before a drag begins.
+  float dragThreshold = 10;
+
+ private:
+  struct Pointer {
+    int id;
+    Ref<Component> press;  // gets up (and click) events
+    Ref<Component> drag;   // gets drag events
+    Vector2 pressPosition, position;
+    bool dragging = false;
+    bool eligibleForClick = true;
+  };
+  void LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks);
+  void Begin(Vector2 position, int id);
+  void Move(Pointer& p, Vector2 position, Vector2 delta);
+  void End(Pointer& p, Vector2 position, bool released);
+  PointerEventData Event(const Pointer& p, Vector2 delta = {}) const;
+
+  std::vector<UiDrawItem> items_;
+  std::vector<Pointer> pointers_;
+  int width_ = 1280, height_ = 720;
+};
+
+}  // namespace furrow

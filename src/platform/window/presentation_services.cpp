@@ -1,0 +1,44 @@
+#include "platform/window/presentation_services.h"
+
+#include "platform/audio/audio_components.h"
+#include "platform/render/render_components.h"
+#include "platform/scene/world.h"
+#include "platform/ui/ui_components.h"
+
+namespace furrow {
+
+PresentationServices::PresentationServices(std::unique_ptr<AudioBackend> audio_backend,
+                                           std::unique_ptr<Device> device_service)
+    : audio(std::move(audio_backend)),
+      device(device_service ? std::move(device_service) : std::make_unique<NullDevice>()) {}
+
+void PresentationServices::Attach(World& world) {
+  world.SetService<RenderSettings>(&renderSettings);
+  world.SetService<MaterialLibrary>(&materials);
+  world.SetService<Display>(&display);
+  world.SetService<AudioService>(&audio);
+  world.SetService<UiSystem>(&ui);
+  world.SetService<ImmediateOverlay>(&overlay);
+  world.SetService<Device>(device.get());
+  ui_phase_.owner = this;
+  ui_phase_.world = &world;
+  world.AddSystem(&ui_phase_);
+}
+
+void PresentationServices::FrameStart(World& world) {
+  ui.Layout(world, display.width(), display.height(), display.dpiScale());
+  ui.ProcessPointers(world);
+}
+
+void PresentationServices::AfterFrame(World& world) {
+  VisibilityPass::Run(world, frame);
+  audio.Present(world, world.clock().unscaledDeltaTime);
+}
+
+void RegisterPresentationComponents() {
+  RegisterRenderComponents();
+  RegisterUiComponents();
+  RegisterAudioComponents();
+}
+
+}  // namespace furrow

@@ -1,0 +1,60 @@
+#pragma once
+// The presentation services a world uses, owned together: render settings, named materials,
+// the display, audio, the UI with its overlay, and the device. Both presenters own one; a test
+// of game code can own one too (with null backends it needs no window, GL or sound device).
+//
+//   PresentationServices services;   // null audio, NullDevice
+//   services.Attach(world);          // before the scene loads
+//
+// The services must outlive the world's objects.
+#include <memory>
+
+#include "platform/audio/audio_service.h"
+#include "platform/device/device.h"
+#include "platform/render/display.h"
+#include "platform/render/frame_scene.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
+#include "platform/scene/world_system.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/ui_system.h"
+
+namespace furrow {
+
+class World;
+
+struct PresentationServices {
+  explicit PresentationServices(std::unique_ptr<AudioBackend> audio_backend = nullptr,
+                                std::unique_ptr<Device> device_service = nullptr);
+
+  RenderSettings renderSettings;
+  MaterialLibrary materials;
+  Display display;
+  AudioService audio;
+  UiSystem ui;
+  ImmediateOverlay overlay;
+  std::unique_ptr<Device> device;
+  FrameScene frame;  // the last presented frame
+
+ private:
+  struct UiPhase final : WorldSystem {
+    PresentationServices* owner = nullptr;
+    World* world = nullptr;
+    void FrameStart() override { owner->FrameStart(*world); }
+  };
+  UiPhase ui_phase_;
+
+ public:
+  // Makes every service reachable through world.Service<T>().
+  void Attach(World& world);
+  // Each frame once the input has settled: the UI laid out for the display and its pointer
+  // events (a world system that Attach adds).
+  void FrameStart(World& world);
+  // After the frame: what each camera sees (isVisible) and the sounds. Drawing comes next.
+  void AfterFrame(World& world);
+};
+
+// Registers the render, UI and audio components (the presenters do it when they open).
+void RegisterPresentationComponents();
+
+}  // namespace furrow

@@ -1,0 +1,154 @@
+// The OpenGL renderer drawing a small fixture offscreen, checked by reading pixels back:
+// worked ground shows its painted vertex colours, the distance shows the fog colour where no
+// sky material is set, a sprite faces the camera with its tint, and repainting the ground
+// sends only its colours to the GPU again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "offscreen_gl.h"
+#include "platform/geometry/mesh_shapes.h"
+#include "platform/render/camera.h"
+#include "platform/render/display.h"
+#include "platform/render/frame_scene.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/world.h"
+
+namespace furrow::test {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+struct Pixel {
+  int r, g, b;
+};
+
+class OffscreenRender : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gl_.ok()) GTEST_SKIP() << gl_.error();
+    std::string error;
+    ASSERT_TRUE(renderer_.Init(false, error)) << error;
+    display_.SetScreenSize(kW, kH);
+    display_.SetQualityLevel(1);  // full resolution, no multisampling: exact colours
+    world_.SetService(&display_);
+    world_.SetService(&settings_);
+    settings_.fog = true;
+    settings_.fogMode = FogMode::Linear;  // nothing near the camera is fogged
+    settings_.fogStartDistance = 150;
+    settings_.fogEndDistance = 300;
+    settings_.fogColor = {0.2f, 0.6f, 0.9f, 1};
+
+    // The camera stands over the ground's near edge, looking ahead and a little down: the
+    // upper part of the view is sky.
+    SceneObject& cam = world_.CreateObject("Camera");
+    cam.transform().SetPosition({0, 4, -2});
+    cam.transform().SetEulerAngles({20, 0, 0});
+    camera_ = &cam.AddComponent<Camera>();
+    camera_->farClipPlane = 500;
+
+    // Worked-ground material: black (unworked) main texture, white work texture, unlit so
+    // the colours read back exactly.
+    SceneObject& ground = world_.CreateObject("Ground");
+    ground.transform().SetPosition({0, 0, 10});
+    MeshFilter& filter = ground.AddComponent<MeshFilter>();
+    filter.mesh = shapes::Plane(24, 24, 12);
+    mesh_ = filter.mesh.get();
+    mesh_->colors.assign(mesh_->vertices.size(), Color::Black());
+    auto m = std::make_shared<Material>();
+    m->shader = ShaderKind::Unlit;
+    m->vertexColors = VertexColorMode::Blend;
+    std::string unused;
+    m->mainTexture = FindTexture("Black", "", unused);
+    m->workTexture = FindTexture("White", "", unused);
+    ground.AddComponent<MeshRenderer>().material = m;
+  }
+
+  // Paints every vertex within `radius` of a world point (on the ground plane).
+  void Paint(Vector3 centre, float radius, Color c) {
+    for (size_t i = 0; i < mesh_->vertices.size(); ++i) {
+      const Vector3 p = mesh_->vertices[i] + Vector3{0, 0, 10};
+      if (Vector3::Distance(p, centre) <= radius) mesh_->colors[i] = c;
+    }
+    mesh_->MarkColorsChanged();
+  }
+
+  void Render() {
+    VisibilityPass::Run(world_, frame_);
+    renderer_.RenderFrame(frame_, settings_, display_, kW, kH);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer_.ReadFrame(pixels_, w, h));
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+  }
+
+  Pixel At(Vector3 world_point) const {
+    const Vector3 s = camera_->WorldToScreenPoint(world_point);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  Pixel At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+
+  OffscreenGl gl_;
+  GlRenderer renderer_;
+  World world_;
+  Display display_;
+  RenderSettings settings_;
+  FrameScene frame_;
+  Camera* camera_ = nullptr;
+  Mesh* mesh_ = nullptr;
+  std::vector<uint8_t> pixels_;
+};
+
+void ExpectNear(Pixel p, int r, int g, int b, const char* what) {
+  EXPECT_NEAR(p.r, r, 6) << what;
+  EXPECT_NEAR(p.g, g, 6) << what;
+  EXPECT_NEAR(p.b, b, 6) << what;
+}
+
+TEST_F(OffscreenRender, PaintedGroundShowsItsVertexColourAndTheSkyShowsTheFogColour) {
+  Paint({0, 0, 8}, 3.5f, {1, 0, 0, 1});
+  Render();
+  ExpectNear(At(Vector3{0, 0, 8}), 255, 0, 0, "painted patch");
+  ExpectNear(At(Vector3{-6, 0, 14}), 0, 0, 0, "unworked ground");
+  ExpectNear(At(kW / 2, kH - 2), 51, 153, 230, "sky, top of the view");
+}
+
+TEST_F(OffscreenRender, RepaintingSendsOnlyTheColoursAgain) {
+  Render();
+  ExpectNear(At(Vector3{-5, 0, 6}), 0, 0, 0, "before painting");
+  const long geometry = renderer_.stats().geometryUploads, colours = renderer_.stats().colorUploads;
+  Paint({-5, 0, 6}, 2.5f, {0, 1, 0, 1});
+  Render();
+  ExpectNear(At(Vector3{-5, 0, 6}), 0, 255, 0, "after painting");
+  EXPECT_EQ(renderer_.stats().geometryUploads, geometry);
+  EXPECT_EQ(renderer_.stats().colorUploads, colours + 1);
+  // A frame with no change uploads nothing.
+  Render();
+  EXPECT_EQ(renderer_.stats().colorUploads, colours + 1);
+}
+
+TEST_F(OffscreenRender, SpriteFacesTheCameraWithItsTint) {
+  SceneObject& sign = world_.CreateObject("Sign");
+  sign.transform().SetPosition(camera_->transform().position() + camera_->transform().forward() * 5);
+  sign.transform().SetRotation(camera_->transform().rotation());
+  sign.transform().SetLocalScale({2, 2, 1});
+  SpriteRenderer& sprite = sign.AddComponent<SpriteRenderer>();
+  sprite.sprite = MakeSprite(WhiteTexture());
+  sprite.sprite->pixelsPerUnit = 2;  // 4 pixels: 2 m, scaled to 4 m across
+  sprite.color = {0.2f, 0.8f, 0.3f, 1};
+  Render();
+  ExpectNear(At(kW / 2, kH / 2), 51, 204, 77, "sprite in the middle of the view");
+  // Seen from behind it still shows (sprites are two-sided).
+  sign.transform().SetRotation(camera_->transform().rotation() * Quaternion::Euler(0, 180, 0));
+  Render();
+  ExpectNear(At(kW / 2, kH / 2), 51, 204, 77, "sprite from behind");
+}
+
+}  // namespace
+}  // namespace furrow::test

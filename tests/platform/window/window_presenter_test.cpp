@@ -1,0 +1,163 @@
+// The window presenter on SDL's offscreen driver: it opens, draws the demo scene, writes
+// screenshots (on request and with F12), and turns SDL's mouse and key events into the
+// game's input, the mouse acting as a finger on the UI.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/render/animator.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/texture.h"
+#include "platform/runtime/user_paths.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/toggle.h"
+#include "platform/window/presenters.h"
+#include "presenter_loop.h"
+
+namespace furrow::test {
+namespace {
+
+constexpr int kW = 480, kH = 270;
+
+class WindowPresenterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card needed
+    presenter_ = CreateWindowPresenter();
+    PresenterOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.vsync = false;
+    std::string error;
+    if (!presenter_->Open(options, error)) GTEST_SKIP() << "no offscreen window: " << error;
+    presenter_->Attach(world_);
+    ASSERT_TRUE(world_.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
+    ASSERT_TRUE(world_.scenes().LoadNow("Demo", &error)) << error;
+  }
+  void TearDown() override {
+    if (presenter_) presenter_->Close();
+  }
+  // Where an element's centre is in window coordinates (top-left origin).
+  SDL_Point WindowPoint(const std::string& path) {
+    const auto c = world_.FindByPath(path)->GetComponent<RectTransform>()->GetScreenCorners();
+    const Vector2 centre = (c[0] + c[2]) * 0.5f;
+    return {static_cast<int>(centre.x), kH - static_cast<int>(centre.y)};
+  }
+  void PushMouse(Uint32 type, SDL_Point at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = at.x;
+    e.button.y = at.y;
+    e.button.which = 0;
+    SDL_PushEvent(&e);
+  }
+  void PushKey(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+
+  World world_;
+  std::unique_ptr<Presenter> presenter_;
+};
+
+TEST_F(WindowPresenterTest, DrawsTheDemoAndSavesItsScreenshot) {
+  RunFrames(*presenter_, world_, 10);
+  std::string error;
+  const std::string path = (std::filesystem::temp_directory_path() / "furrow-demo-test.png").string();
+  ASSERT_TRUE(presenter_->SaveScreenshot(path, error)) << error;
+  TexturePtr shot = LoadPng(path, error);
+  ASSERT_NE(shot, nullptr) << error;
+  EXPECT_EQ(shot->width(), kW);
+  EXPECT_EQ(shot->height(), kH);
+  // The sky is above the ground, and the panel's title is drawn: the picture is not one colour.
+  const Color sky = shot->GetPixel(kW / 2, kH - 5), ground = shot->GetPixel(kW / 2, 5);
+  EXPECT_GT(sky.b, sky.g * 0.9f);
+  EXPECT_GT(ground.g, ground.b);
+  std::filesystem::remove(path);
+}
+
+// Overlay labels asked for during a frame are drawn over it, then forgotten.
+class Labeller : public Component {
+ public:
+  void Update() override {
+    world().Service<ImmediateOverlay>()->Label({10, 30, 200, 20}, "MaxVehicles: 12/20", Color::Black(), 20);
+  }
+};
+
+TEST_F(WindowPresenterTest, OverlayLabelsAreDrawnForTheirFrame) {
+  RunFrames(*presenter_, world_, 2);
+  std::string error;
+  const std::string before = (std::filesystem::temp_directory_path() / "furrow-overlay-0.png").string();
+  const std::string after = (std::filesystem::temp_directory_path() / "furrow-overlay-1.png").string();
+  ASSERT_TRUE(presenter_->SaveScreenshot(before, error)) << error;
+  Labeller& labeller = world_.CreateObject("Labeller").AddComponent<Labeller>();
+  RunFrames(*presenter_, world_, 1);
+  ASSERT_TRUE(presenter_->SaveScreenshot(after, error)) << error;
+  EXPECT_TRUE(world_.Service<ImmediateOverlay>()->labels().empty()) << "cleared once drawn";
+  labeller.SetEnabled(false);
+  TexturePtr a = LoadPng(before, error), b = LoadPng(after, error);
+  ASSERT_TRUE(a && b);
+  // Dark text now where the label's rectangle is (30 pixels from the top).
+  int darker = 0;
+  for (int y = kH - 50; y < kH - 30; ++y)
+    for (int x = 10; x < 200; ++x) darker += b->GetPixel(x, y).r + 0.2f < a->GetPixel(x, y).r;
+  EXPECT_GT(darker, 50);
+  std::filesystem::remove(before);
+  std::filesystem::remove(after);
+}
+
+TEST_F(WindowPresenterTest, TheMouseIsAFingerOnTheUi) {
+  RunFrames(*presenter_, world_, 2);
+  Toggle* smoke_toggle = world_.FindByPath("/Canvas/Panel/Smoke Toggle")->GetComponent<Toggle>();
+  ParticleSystem* smoke = world_.FindByPath("/Barn/Chimney/Smoke")->GetComponent<ParticleSystem>();
+  ASSERT_TRUE(smoke_toggle->isOn);
+  const SDL_Point at = WindowPoint("/Canvas/Panel/Smoke Toggle");
+  PushMouse(SDL_MOUSEBUTTONDOWN, at);
+  RunFrames(*presenter_, world_, 2);
+  EXPECT_EQ(world_.input().touchCount(), 1);
+  PushMouse(SDL_MOUSEBUTTONUP, at);
+  RunFrames(*presenter_, world_, 2);
+  EXPECT_FALSE(smoke_toggle->isOn);
+  EXPECT_FALSE(smoke->emitting) << "the toggle's binding stopped the smoke";
+}
+
+TEST_F(WindowPresenterTest, KeysReachTheInputAndF12SavesAScreenshot) {
+  const std::filesystem::path shots = std::filesystem::path(UserDataFolder()) / "screenshots";
+  std::filesystem::remove_all(shots);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  RunFrames(*presenter_, world_, 1);
+  EXPECT_TRUE(world_.input().GetKey(Key::W));
+  EXPECT_TRUE(world_.input().backPressed());
+  PushKey(SDL_KEYUP, SDL_SCANCODE_W);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F12);
+  RunFrames(*presenter_, world_, 1);
+  EXPECT_FALSE(world_.input().GetKey(Key::W));
+  ASSERT_TRUE(std::filesystem::exists(shots));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shots), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(WindowPresenterTest, TheDemoButtonLowersTheGate) {
+  RunFrames(*presenter_, world_, 1);
+  Animator* gate = world_.FindByName("Gate Post")->GetComponent<Animator>();
+  Button* button = world_.FindByPath("/Canvas/Panel/Gate Button")->GetComponent<Button>();
+  ASSERT_NE(button, nullptr);
+  button->Click();
+  EXPECT_TRUE(gate->GetBool("active"));
+  RunFrames(*presenter_, world_, 90);
+  EXPECT_NEAR(world_.FindByPath("/Gate Post/Gate Arm")->transform().localEulerAngles().z, 0, 0.5f);
+}
+
+}  // namespace
+}  // namespace furrow::test
