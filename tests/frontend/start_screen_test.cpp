@@ -1,0 +1,44 @@
+// The start screen: its buttons lead to the playable grounds, and the back key returns.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game_components.h"
+#include "game_setup.h"
+#include "support/temp_dir.h"
+
+namespace furrow::test {
+namespace {
+
+nlohmann::json RunWithScript(TempDir& dir, const std::string& script, double seconds) {
+  std::ofstream(dir.File("script.json")) << script;
+  AppOptions o;
+  o.headless = true;
+  o.seconds = seconds;
+  o.scriptPath = dir.File("script.json");
+  o.dumpPath = dir.File("dump.json");
+  o.storePath = dir.File("store.db");
+  EXPECT_EQ(RunApp(o, GameAppHooks(FURROW_SOURCE_DIR "/assets")), 0);
+  std::stringstream text;
+  text << std::ifstream(dir.File("dump.json")).rdbuf();
+  return nlohmann::json::parse(text.str());
+}
+
+TEST(StartScreen, ButtonsLeadToTheGroundsAndTheBackKeyReturns) {
+  RegisterGameComponents();
+  TempDir dir;
+  // Screen points of the buttons at 1280x720 (origin bottom-left).
+  const char* tap_drive = R"({"at": 0.5, "do": "tap", "x": 640, "y": 488})";
+  const char* tap_yard = R"({"at": 0.5, "do": "tap", "x": 640, "y": 404})";
+  EXPECT_EQ(RunWithScript(dir, "[]", 1)["scene"], "MainMenu");
+  EXPECT_EQ(RunWithScript(dir, std::string("[") + tap_drive + "]", 1.5)["scene"], "TestGround");
+  EXPECT_EQ(RunWithScript(dir, std::string("[") + tap_yard + "]", 1.5)["scene"], "Demo");
+  const std::string back = std::string("[") + tap_drive +
+                           R"(, {"at": 1.0, "do": "key", "key": "escape"}, {"at": 1.1, "do": "key", "key": "escape", "down": false}])";
+  EXPECT_EQ(RunWithScript(dir, back, 2)["scene"], "MainMenu");
+}
+
+}  // namespace
+}  // namespace furrow::test
