@@ -5,7 +5,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/component_registry.h"
-#include "platform/scene/scene_switcher.h"
+#include "platform/scene/core_components.h"
 #include "platform/ui/ui_components.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/centre_of_mass.h"
@@ -22,7 +22,7 @@ void RegisterPlatformComponents() {
   RegisterPhysicsComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
-  ComponentRegistry::Global().Register<SceneSwitcher>("SceneSwitcher");
+  RegisterCoreComponents();
 }
 
 }  // namespace

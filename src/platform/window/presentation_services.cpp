@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_components.h"
 #include "platform/render/render_components.h"
+#include "platform/scene/core_components.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_components.h"
 
@@ -36,6 +37,7 @@ void PresentationServices::AfterFrame(World& world) {
 }
 
 void RegisterPresentationComponents() {
+  RegisterCoreComponents();  // scenes made for the window use the scene switcher too
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterAudioComponents();
