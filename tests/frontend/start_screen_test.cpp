@@ -12,10 +12,11 @@
 namespace furrow::test {
 namespace {
 
-nlohmann::json RunWithScript(TempDir& dir, const std::string& script, double seconds) {
+std::string RunToText(TempDir& dir, const std::string& script, double seconds, const std::string& scene = "") {
   std::ofstream(dir.File("script.json")) << script;
   AppOptions o;
   o.headless = true;
+  o.scene = scene;
   o.seconds = seconds;
   o.scriptPath = dir.File("script.json");
   o.dumpPath = dir.File("dump.json");
@@ -23,7 +24,11 @@ nlohmann::json RunWithScript(TempDir& dir, const std::string& script, double sec
   EXPECT_EQ(RunApp(o, GameAppHooks(FURROW_SOURCE_DIR "/assets")), 0);
   std::stringstream text;
   text << std::ifstream(dir.File("dump.json")).rdbuf();
-  return nlohmann::json::parse(text.str());
+  return text.str();
+}
+
+nlohmann::json RunWithScript(TempDir& dir, const std::string& script, double seconds) {
+  return nlohmann::json::parse(RunToText(dir, script, seconds));
 }
 
 TEST(StartScreen, ButtonsLeadToTheGroundsAndTheBackKeyReturns) {
@@ -38,6 +43,22 @@ TEST(StartScreen, ButtonsLeadToTheGroundsAndTheBackKeyReturns) {
   const std::string back = std::string("[") + tap_drive +
                            R"(, {"at": 1.0, "do": "key", "key": "escape"}, {"at": 1.1, "do": "key", "key": "escape", "down": false}])";
   EXPECT_EQ(RunWithScript(dir, back, 2)["scene"], "MainMenu");
+}
+
+// The whole game (physics, drivetrain, UI) repeats exactly for the same scene, seed and script.
+TEST(WholeGame, ADrivingRunRepeatsByteForByte) {
+  RegisterGameComponents();
+  TempDir dir;
+  const std::string drive = R"([{"at": 0.3, "do": "key", "key": "w"}, {"at": 2.0, "do": "key", "key": "d"},
+                               {"at": 3.0, "do": "key", "key": "d", "down": false}, {"at": 3.5, "do": "key", "key": "w", "down": false},
+                               {"at": 3.5, "do": "key", "key": "s"}])";
+  const std::string first = RunToText(dir, drive, 5, "TestGround");
+  const std::string second = RunToText(dir, drive, 5, "TestGround");
+  EXPECT_GT(first.size(), 10000u);
+  EXPECT_TRUE(first == second) << "two runs of the same script differ";
+  const auto dump = nlohmann::json::parse(first);
+  for (const auto& obj : dump["objects"])
+    if (obj["path"] == "/Tractor") EXPECT_GT(obj["position"][2].get<double>(), 3.0);  // it did drive
 }
 
 }  // namespace
