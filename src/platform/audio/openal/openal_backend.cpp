@@ -126,6 +126,17 @@ class AlVoices {
   unsigned long frame_ = 0;
 };
 
+// Frees the voices' sources while their context is current, then the context and the device.
+void CloseDevice(ALCdevice* device, ALCcontext* context, AlVoices& voices) {
+  if (context) {
+    alcMakeContextCurrent(context);
+    voices.Clear();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+  }
+  if (device) alcCloseDevice(device);
+}
+
 class DeviceBackend final : public AudioBackend {
  public:
   bool Open(std::string& error) {
@@ -143,13 +154,7 @@ class DeviceBackend final : public AudioBackend {
     return true;
   }
   ~DeviceBackend() override {
-    if (context_) {
-      alcMakeContextCurrent(context_);
-      voices_.Clear();
-      alcMakeContextCurrent(nullptr);
-      alcDestroyContext(context_);
-    }
-    if (device_) alcCloseDevice(device_);
+    CloseDevice(device_, context_, voices_);
   }
   void Update(const std::vector<VoiceState>& voices, const ListenerState& listener, float master, float) override {
     alcMakeContextCurrent(context_);
@@ -193,13 +198,7 @@ class LoopbackWavBackend final : public AudioBackend {
   }
   ~LoopbackWavBackend() override {
     writer_.Close();
-    if (context_) {
-      alcMakeContextCurrent(context_);
-      voices_.Clear();
-      alcMakeContextCurrent(nullptr);
-      alcDestroyContext(context_);
-    }
-    if (device_) alcCloseDevice(device_);
+    CloseDevice(device_, context_, voices_);
   }
   void Update(const std::vector<VoiceState>& voices, const ListenerState& listener, float master, float dt) override {
     alcMakeContextCurrent(context_);

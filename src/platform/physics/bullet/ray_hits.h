@@ -31,4 +31,25 @@ inline ColliderHit IdentifyRayHit(const btCollisionWorld::LocalRayResult& r) {
   return IdentifyHit(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
 }
 
+// The closest ray hit that a subclass accepts, with the collider and triangle it touched (read
+// while Bullet's shape info is valid, inside the callback).
+class IdentifyingRay : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    const ColliderHit hit = IdentifyRayHit(r);
+    if (!AcceptsHit(hit)) return m_closestHitFraction;  // look on
+    collider = hit.collider;
+    triangle = hit.triangle;
+    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+  }
+
+  const ColliderRecord* collider = nullptr;
+  int triangle = -1;
+
+ protected:
+  virtual bool AcceptsHit(const ColliderHit&) const { return true; }
+};
+
 }  // namespace furrow::physics

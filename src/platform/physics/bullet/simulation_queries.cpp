@@ -19,10 +19,10 @@ bool Accepts(const ColliderRecord& c, int layer_mask, bool hit_triggers) {
   return layer >= 0 && layer < 32 && (layer_mask & (1 << layer)) != 0;
 }
 
-class QueryRay final : public btCollisionWorld::ClosestRayResultCallback {
+class QueryRay final : public IdentifyingRay {
  public:
   QueryRay(const btVector3& from, const btVector3& to, int layer_mask, bool hit_triggers)
-      : ClosestRayResultCallback(from, to), mask_(layer_mask), triggers_(hit_triggers) {}
+      : IdentifyingRay(from, to), mask_(layer_mask), triggers_(hit_triggers) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Proxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -30,18 +30,10 @@ class QueryRay final : public btCollisionWorld::ClosestRayResultCallback {
     if (p->kind == ProxyKind::Body) return true;  // its colliders are looked at one by one
     return p->collider && Accepts(*p->collider, mask_, triggers_);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    const ColliderHit hit = IdentifyRayHit(r);
-    if (!hit.collider || !Accepts(*hit.collider, mask_, triggers_)) return m_closestHitFraction;  // look on
-    collider = hit.collider;
-    triangle = hit.triangle;
-    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
-  }
-
-  const ColliderRecord* collider = nullptr;
-  int triangle = -1;
-
  private:
+  bool AcceptsHit(const ColliderHit& hit) const override {
+    return hit.collider && Accepts(*hit.collider, mask_, triggers_);
+  }
   int mask_;
   bool triggers_;
 };

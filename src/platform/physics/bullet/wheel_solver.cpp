@@ -39,11 +39,11 @@ btScalar Inertia(const PhysicsWheel& c) { return std::max(c.inertia(), 1e-4f); }
 
 // Finds the ground under a wheel: the closest solid surface that is not the vehicle itself or
 // anything hinged to it. Reads the collider and triangle while Bullet's shape info is valid.
-class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
+class WheelRay final : public IdentifyingRay {
  public:
   WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self,
            const std::vector<const btCollisionObject*>& ignored)
-      : ClosestRayResultCallback(from, to), self_(self), ignored_(ignored) {}
+      : IdentifyingRay(from, to), self_(self), ignored_(ignored) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -52,16 +52,6 @@ class WheelRay final : public btCollisionWorld::ClosestRayResultCallback {
     if (!p || p->kind == ProxyKind::Trigger) return false;
     return std::find(ignored_.begin(), ignored_.end(), object) == ignored_.end();
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    const ColliderHit hit = IdentifyRayHit(r);
-    collider = hit.collider;
-    triangle = hit.triangle;
-    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
-  }
-
-  const ColliderRecord* collider = nullptr;
-  int triangle = -1;
-
  private:
   const btCollisionObject* self_;
   const std::vector<const btCollisionObject*>& ignored_;
