@@ -58,7 +58,9 @@ TEST(WholeGame, ADrivingRunRepeatsByteForByte) {
   EXPECT_TRUE(first == second) << "two runs of the same script differ";
   const auto dump = nlohmann::json::parse(first);
   for (const auto& obj : dump["objects"])
-    if (obj["path"] == "/Tractor") EXPECT_GT(obj["position"][2].get<double>(), 3.0);  // it did drive
+    if (obj["path"] == "/Tractor") {
+      EXPECT_GT(obj["position"][2].get<double>(), 3.0);  // it did drive
+    }
 }
 
 }  // namespace
