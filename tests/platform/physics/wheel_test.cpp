@@ -318,3 +318,60 @@ TEST_F(WheelTest, SameSceneSameResult) {
 
 }  // namespace
 }  // namespace furrow::test
+
+namespace furrow::test {
+namespace {
+
+// Wheels find the ground by rays; on a very large box the ray must still meet the top face
+// exactly, or a long test strip would float a vehicle or swallow it.
+TEST_F(PhysicsTest, WheelsRestAtTheSameHeightOnSmallAndHugeGroundBoxes) {
+  std::vector<float> heights;
+  for (float extent : {250.0f, 2000.0f, 8000.0f}) {
+    World w;
+    PhysicsWorld p{w};
+    w.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets");
+    SceneObject& ground = w.CreateObject("Ground");
+    ground.transform().SetPosition({0, -0.5f, extent * 0.4f});  // the vehicle far from the box's centre
+    ground.AddComponent<BoxCollider>().size = {extent, 1, extent};
+    SceneObject* vehicle = w.scenes().Instantiate("TestVehicle");
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->transform().SetPosition({0, 1.0f, 0});
+    for (int i = 0; i < 150; ++i) w.RunFrame(0.02f);
+    heights.push_back(vehicle->transform().position().y);
+  }
+  EXPECT_NEAR(heights[1], heights[0], 0.001f) << "2 km box";
+  EXPECT_NEAR(heights[2], heights[0], 0.001f) << "8 km box";
+}
+
+TEST_F(PhysicsTest, RaysMeetBoxFacesExactlyAtAnySize) {
+  struct Case {
+    Vector3 size, position, euler, origin, direction;
+    float distance;
+    Vector3 normal;
+  };
+  const Case cases[] = {
+      {{8000, 2, 8000}, {0, -1, 3000}, {0, 0, 0}, {10, 3, 1500}, {0, -1, 0}, 3, {0, 1, 0}},
+      {{4, 4, 4}, {0, 0, 10}, {0, 0, 45}, {0, 0, 0}, {0, 0, 1}, 8, {0, 0, -1}},          // turned about the ray
+      {{4, 4, 4}, {0, 0, 10}, {30, 0, 0}, {0, 0, 0}, {0, 0, 1}, 10 - 2 / std::cos(0.5235988f), {0, 0.5f, -0.8660254f}},
+      {{2, 2, 2}, {5, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 4, {-1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SceneObject& box = world.CreateObject("Box");
+    box.transform().SetPositionAndRotation(c.position, Quaternion::Euler(c.euler));
+    box.AddComponent<BoxCollider>().size = c.size;
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(c.origin, c.direction, hit));
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-4f);
+    EXPECT_EQ(hit.collider.get(), box.GetComponent<BoxCollider>());
+    RaycastHit none;
+    EXPECT_FALSE(physics.Raycast(c.origin, c.direction, none, c.distance - 0.01f));  // stops short
+    world.Destroy(box);
+    world.RunFrame(0.02f);
+  }
+}
+
+}  // namespace
+}  // namespace furrow::test

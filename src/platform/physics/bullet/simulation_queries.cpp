@@ -19,17 +19,21 @@ bool Accepts(const ColliderRecord& c, int layer_mask, bool hit_triggers) {
   return layer >= 0 && layer < 32 && (layer_mask & (1 << layer)) != 0;
 }
 
+// Whether a query may touch this object at all: a body's colliders are looked at one by one
+// once it is hit; a static or trigger collider must be on the mask (and a trigger wanted).
+bool QueryMayTouch(const btCollisionObject* object, int layer_mask, bool hit_triggers) {
+  const Proxy* p = ProxyOf(object);
+  if (!p) return false;
+  if (p->kind == ProxyKind::Body) return true;
+  return p->collider && Accepts(*p->collider, layer_mask, hit_triggers);
+}
+
 class QueryRay final : public IdentifyingRay {
  public:
   QueryRay(const btVector3& from, const btVector3& to, int layer_mask, bool hit_triggers)
       : IdentifyingRay(from, to), mask_(layer_mask), triggers_(hit_triggers) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Proxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!p) return false;
-    if (p->kind == ProxyKind::Body) return true;  // its colliders are looked at one by one
-    return p->collider && Accepts(*p->collider, mask_, triggers_);
-  }
+  bool Wants(const btCollisionObject* object) const override { return QueryMayTouch(object, mask_, triggers_); }
  private:
   bool AcceptsHit(const ColliderHit& hit) const override {
     return hit.collider && Accepts(*hit.collider, mask_, triggers_);
@@ -44,10 +48,7 @@ class SphereTouches final : public btCollisionWorld::ContactResultCallback {
       : probe_(probe), mask_(layer_mask), triggers_(hit_triggers) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Proxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!p) return false;
-    if (p->kind == ProxyKind::Body) return true;
-    return p->collider && Accepts(*p->collider, mask_, triggers_);
+    return QueryMayTouch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, triggers_);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {

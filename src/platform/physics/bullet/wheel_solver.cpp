@@ -45,8 +45,7 @@ class WheelRay final : public IdentifyingRay {
            const std::vector<const btCollisionObject*>& ignored)
       : IdentifyingRay(from, to), self_(self), ignored_(ignored) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  bool Wants(const btCollisionObject* object) const override {
     if (object == self_) return false;
     const Proxy* p = ProxyOf(object);
     if (!p || p->kind == ProxyKind::Trigger) return false;
