@@ -23,7 +23,7 @@ struct Collision {
   Ref<Collider> collider;       // the other object's collider
   Ref<RigidBody> rigidbody;     // the other body (empty for static colliders)
   Ref<Transform> transform;     // the other body's transform (its collider's when static)
-  Ref<SceneObject> gameObject;  // the other collider's scene object
+  Ref<SceneObject> sceneObject;  // the other collider's scene object
   Vector3 relativeVelocity;     // velocity of this body relative to the other, m/s
   std::vector<ContactPoint> contacts;
 };

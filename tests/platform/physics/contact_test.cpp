@@ -135,7 +135,7 @@ TEST_F(ContactTest, CollisionEnterReportsTheRelativeVelocity) {
     // Velocity of the receiver relative to the other, before the impact took it away.
     EXPECT_NEAR(c.relativeVelocity.x, at_a ? 6.0f : -6.0f, 0.05f);
     EXPECT_NEAR(c.relativeVelocity.Length(), 6.0f, 0.05f);
-    EXPECT_EQ(c.gameObject.get(), at_a ? &b : &a);
+    EXPECT_EQ(c.sceneObject.get(), at_a ? &b : &a);
     EXPECT_EQ(c.rigidbody.get(), (at_a ? b : a).GetComponent<RigidBody>());
     EXPECT_EQ(c.transform.get(), &(at_a ? b : a).transform());
     EXPECT_EQ(c.collider.get(), (at_a ? b : a).GetComponent<Collider>());
@@ -175,10 +175,10 @@ TEST_F(ContactTest, LandingOnStaticGroundReportsTheImpactSpeedAndTheChildCollide
     if (log_.collisionReceivers[i] == "Ground") {
       EXPECT_EQ(c.rigidbody.get(), crate.GetComponent<RigidBody>());
       EXPECT_EQ(c.transform.get(), &crate.transform());
-      EXPECT_EQ(c.gameObject.get(), &skid);
+      EXPECT_EQ(c.sceneObject.get(), &skid);
     } else {
       EXPECT_FALSE(c.rigidbody);
-      EXPECT_EQ(c.gameObject->name, "Ground");
+      EXPECT_EQ(c.sceneObject->name, "Ground");
     }
   }
 }

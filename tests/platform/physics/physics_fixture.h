@@ -86,13 +86,13 @@ class EventProbe final : public Component {
   void OnTriggerStay(Collider& other) override { log->lines.push_back(Name() + " stay " + other.sceneObject().name); }
   void OnTriggerExit(Collider& other) override { log->lines.push_back(Name() + " exit " + other.sceneObject().name); }
   void OnCollisionEnter(const Collision& c) override {
-    log->lines.push_back(Name() + " hit " + c.gameObject->name);
+    log->lines.push_back(Name() + " hit " + c.sceneObject->name);
     log->collisions.push_back(c);
     log->collisionReceivers.push_back(Name());
   }
-  void OnCollisionStay(const Collision& c) override { log->lines.push_back(Name() + " touch " + c.gameObject->name); }
+  void OnCollisionStay(const Collision& c) override { log->lines.push_back(Name() + " touch " + c.sceneObject->name); }
   void OnCollisionExit(const Collision& c) override {
-    log->lines.push_back(Name() + " part " + (c.gameObject ? c.gameObject->name : std::string("?")));
+    log->lines.push_back(Name() + " part " + (c.sceneObject ? c.sceneObject->name : std::string("?")));
   }
 };
 

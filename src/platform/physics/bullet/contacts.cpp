@@ -111,7 +111,7 @@ void ContactTracker::Send(World& world, const Event& e, const Side& to, const Si
     collision.rigidbody = other.body;
     if (RigidBody* body = other.body.get()) collision.transform = &body->transform();
     else collision.transform = &other_collider->transform();
-    collision.gameObject = other.object;
+    collision.sceneObject = other.object;
     collision.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
     collision.contacts = e.contacts;
     if (flip)
