@@ -5,6 +5,7 @@
 
 #include "platform/runtime/log.h"
 #include "platform/scene/component_registry.h"
+#include "platform/scene/json_read.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/template_library.h"
 #include "platform/scene/world.h"
@@ -97,6 +98,17 @@ bool AutomationScript::Load(const Json& script, std::string& error) {
       error = where + " (" + kind + "): needs \"" + key + "\"";
       return false;
     };
+    // Values the actions read as text or numbers must be of that type.
+    for (const char* key : {"key", "axis", "path", "op", "field", "phase"})
+      if (a.contains(key) && !a[key].is_string()) {
+        error = where + " (" + kind + "): \"" + key + "\" must be text";
+        return false;
+      }
+    for (const char* key : {"x", "y", "seconds", "finger"})
+      if (a.contains(key) && !a[key].is_number()) {
+        error = where + " (" + kind + "): \"" + key + "\" must be a number";
+        return false;
+      }
     Vector2 p;
     if (kind == "key" && (!need("key") || !a["key"].is_string() || KeyFromName(a["key"].get<std::string>()) == Key::None)) {
       if (error.empty()) error = where + ": unknown key " + a["key"].dump();
@@ -148,20 +160,21 @@ void AutomationScript::Run(World& world, const Action& action, double run_time) 
   const std::string kind = a["do"].get<std::string>();
   const std::string where = "script action " + std::to_string(action.index) + " (" + kind + ")";
   Input& input = world.input();
-  const int finger = a.value("finger", 0);
+  const int finger = JsonValueOr(a, "finger", 0);
   std::string error;
 
   if (kind == "key") {
-    input.SetKey(KeyFromName(a["key"].get<std::string>()), a.value("down", true));
+    input.SetKey(KeyFromName(a["key"].get<std::string>()), JsonValueOr(a, "down", true));
   } else if (kind == "axis") {
     const Json& v = a.contains("value") ? a["value"] : Json();
     input.OverrideAxis(a["axis"].get<std::string>(), v.is_number() ? v.get<float>() : NAN);
   } else if (kind == "tilt") {
-    const Json& v = a.value("value", Json::array({0, 0, -1}));
-    if (v.is_array() && v.size() == 3) input.SetAcceleration({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+    const Json v = JsonValueOr(a, "value", Json::array({0, 0, -1}));
+    float g[3];
+    if (JsonToFloats(v, g, 3)) input.SetAcceleration({g[0], g[1], g[2]});
   } else if (kind == "touch" || kind == "tap") {
     const Vector2 p{a["x"].get<float>(), a["y"].get<float>()};
-    const std::string phase = a.value("phase", "down");
+    const std::string phase = JsonValueOr<std::string>(a, "phase", "down");
     if (kind == "tap" || phase == "down") input.TouchDown(finger, p);
     else if (phase == "move") input.TouchMove(finger, p);
     else input.TouchUp(finger);
@@ -171,7 +184,7 @@ void AutomationScript::Run(World& world, const Action& action, double run_time) 
     ReadPoint(a["from"], from);
     ReadPoint(a["to"], to);
     input.TouchDown(finger, from);
-    drags_.push_back({finger, from, to, run_time, a.value("seconds", 0.5)});
+    drags_.push_back({finger, from, to, run_time, JsonValueOr(a, "seconds", 0.5)});
   } else if (kind == "press") {
     // Presses the object's button exactly as a click would (it refuses while hidden or
     // not interactable).
@@ -193,7 +206,7 @@ void AutomationScript::Run(World& world, const Action& action, double run_time) 
     std::string op_name;
     if (Component* c = FindComponent(world, a["path"].get<std::string>(), a["op"].get<std::string>(), op_name, error)) {
       const ComponentType* t = c->Type();
-      if (const OpDecl* op = t->decl.FindOp(op_name)) op->call(t->fields_of(c), a.value("arg", Json()));
+      if (const OpDecl* op = t->decl.FindOp(op_name)) op->call(t->fields_of(c), JsonValueOr(a, "arg", Json()));
       else error = t->decl.name + " has no operation \"" + op_name + "\"";
     }
   } else if (kind == "set") {

@@ -122,7 +122,7 @@ SceneObject* LoadContext::ResolveObject(const Json& ref) {
 
 Object* LoadContext::ResolveTarget(const Json& ref, bool& ok) {
   ok = true;
-  if (ref.is_object() && ref.contains("$ref") && outside_refs) {
+  if (ref.is_object() && ref.contains("$ref") && ref["$ref"].is_number_unsigned() && outside_refs) {
     const size_t i = ref["$ref"].get<size_t>();
     Object* target = i < outside_refs->size() ? (*outside_refs)[i].get() : nullptr;
     return target;  // a copy of a reference to something since destroyed stays empty

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_builder.h"
 
 #include "platform/runtime/log.h"
+#include "platform/scene/json_read.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/template_library.h"
@@ -20,7 +21,7 @@ void MergeComponents(Json& base, const Json& over) {
     bool merged = false;
     if (oc.is_object() && oc.contains("type")) {
       for (size_t i = 0; i < base.size(); ++i) {
-        if (used[i] || !base[i].is_object() || base[i].value("type", "") != oc["type"]) continue;
+        if (used[i] || !base[i].is_object() || JsonValueOr<std::string>(base[i], "type", "") != oc["type"]) continue;
         used[i] = true;
         for (auto it = oc.begin(); it != oc.end(); ++it) {
           if (it.key() == "fields" && base[i].contains("fields")) base[i]["fields"].merge_patch(it.value());
@@ -41,7 +42,7 @@ void MergeChildren(Json& base, const Json& over) {
     bool merged = false;
     if (child.is_object() && child.contains("name")) {
       for (Json& b : base) {
-        if (b.is_object() && b.value("name", "") == child["name"]) {
+        if (b.is_object() && JsonValueOr<std::string>(b, "name", "") == child["name"]) {
           MergeObject(b, child);
           merged = true;
           break;
@@ -130,7 +131,7 @@ SceneObject* SceneBuilder::BuildObject(const Json& desc, Transform* parent, Load
   }
   SceneObject& obj = world_.CreateObject(name, parent);
   ctx.object_path = obj.Path();
-  if (desc.value(kRootMark, false) || !ctx.relative_root) ctx.relative_root = &obj;
+  if (JsonValueOr(desc, kRootMark, false) || !ctx.relative_root) ctx.relative_root = &obj;
 
   if (desc.contains("tag")) {
     if (desc["tag"].is_string()) obj.tag = desc["tag"].get<std::string>();

@@ -154,6 +154,8 @@ TEST(AutomationScriptFile, BadActionsAreRefusedUpFrontWithTheirIndex) {
       {R"([{"do": "set", "path": "/A", "field": "X.y"}])", "needs \"value\""},
       {R"([{"do": "drag", "from": [1, 2], "to": [3]}])", "\"from\" and \"to\" must be [x, y]"},
       {R"([{"at": -1, "do": "quit"}])", "\"at\" must be seconds >= 0"},
+      {R"([{"do": "tap", "x": "left", "y": 3}])", "action 0 (tap): \"x\" must be a number"},
+      {R"([{"do": "call", "path": 7, "op": "A.B"}])", "action 0 (call): \"path\" must be text"},
   };
   for (const Case& c : cases) {
     AutomationScript s;
