@@ -107,6 +107,10 @@ bool SceneManager::Activate(const Json& objects, const std::string& name, const 
 }
 
 bool SceneManager::LoadNow(std::string_view name, std::string* error) {
+  if (world_.inFrame()) {
+    // Replacing the scene under the running update passes would free what they are walking.
+    return LoadScene(name);
+  }
   std::string err;
   Json objects;
   const std::string n(name);
@@ -127,6 +131,10 @@ bool SceneManager::LoadFromJson(const Json& scene, const std::string& name, std:
   std::string err;
   bool ok = scene.is_object() && scene.contains("objects");
   if (!ok) err = name + ": expected {\"objects\": [...]}";
+  if (ok && world_.inFrame()) {
+    ok = false;
+    err = name + ": a scene from memory cannot replace the running one during a frame";
+  }
   ok = ok && Activate(scene["objects"], name, name, err);
   if (!ok) {
     log::Error(err);

@@ -50,7 +50,8 @@ class SceneManager {
   // Loads at the end of this frame. Returns false (and logs) for an unknown scene.
   bool LoadScene(std::string_view name);
   bool LoadScene(int index);
-  // Loads right now (start-up, tests). Returns false with the message when it fails.
+  // Loads right now (start-up, tests). Returns false with the message when it fails. Called
+  // during a frame it does what LoadScene does: the load happens at the frame's end.
   bool LoadNow(std::string_view name, std::string* error = nullptr);
   // Builds a scene from a description in memory (tests, generated content).
   bool LoadFromJson(const nlohmann::json& scene, const std::string& name, std::string* error = nullptr);

@@ -236,6 +236,7 @@ void World::RunStarts() {
 //  6. End-of-frame destruction: what was destroyed during the frame goes now, so nothing
 //     above ever met a freed object; then a scene load requested during the frame happens.
 void World::RunFrame(float real_dt) {
+  in_frame_ = true;
   const int steps = clock_.BeginFrame(real_dt);
   input_.BeginFrame(clock_.unscaledDeltaTime);
   for (WorldSystem* sys : systems_) sys->FrameStart();
@@ -272,11 +273,13 @@ void World::RunFrame(float real_dt) {
     }
   }
 
+  in_frame_ = false;
   FlushDestroyed();
   scenes_->AfterFrame();
 }
 
 void World::FlushDestroyed() {
+  if (in_frame_) return;  // the end of the frame will do it
   while (destroy_pending_) {
     destroy_pending_ = false;
     // Callbacks first, while every object is still in memory (OnDestroy may destroy more).

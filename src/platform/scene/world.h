@@ -88,8 +88,12 @@ class World {
   // --- The frame -----------------------------------------------------------------------
   // Runs one frame of `real_dt` seconds (see world.cpp for the order and the reasons).
   void RunFrame(float real_dt);
-  // Delivers pending first-frame calls, then destroys what is marked. Also used after loads.
+  // Destroys what is marked. The frame does it at its end; outside a frame (start-up, tests,
+  // loads) it may be called directly. Inside a frame it waits for the frame's end, because
+  // the update passes are walking the component list.
   void FlushDestroyed();
+  // True while RunFrame is running its phases (before its end-of-frame destruction).
+  bool inFrame() const { return in_frame_; }
 
   // Dispatches one hook to the live, running components of an object (physics events).
   template <class F>
@@ -145,6 +149,7 @@ class World {
   std::vector<Component*> components_;                 // every component, in creation order
   std::vector<Component*> pending_start_;
   bool hold_awake_ = false;
+  bool in_frame_ = false;
   bool destroy_pending_ = false;
 };
 

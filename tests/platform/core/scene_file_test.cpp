@@ -179,5 +179,33 @@ TEST_F(SceneFiles, ScenesByIndexAndDeferredLoads) {
   EXPECT_TRUE(log.Contains("no scene with index 7"));
 }
 
+// Game code that loads a scene or fails to instantiate during a frame must not free what the
+// frame's update pass is still walking.
+TEST_F(SceneFiles, LoadsAndFailedInstantiationsDuringAFrameWaitForItsEnd) {
+  struct Meddler : Component {
+    int frame = 0;
+    Ref<SceneObject> victim;
+    void Update() override {
+      if (++frame != 2) return;
+      if (victim) world().Destroy(*victim);
+      LogCapture quiet;
+      EXPECT_EQ(world().scenes().Instantiate("NoSuchTemplate"), nullptr);
+      EXPECT_TRUE(world().scenes().LoadNow("GameMap"));  // deferred to the frame's end
+      EXPECT_NE(world().FindByPath("/Menu"), nullptr);
+    }
+  };
+  ASSERT_TRUE(world.scenes().LoadNow("MainMenu"));
+  SceneObject& a = world.CreateObject("A");
+  SceneObject& b = world.CreateObject("B");
+  a.AddComponent<Meddler>().victim = Ref<SceneObject>(&b);
+  for (int i = 0; i < 3; ++i) b.AddComponent<Sample>();  // more components after the meddler
+  world.RunFrame(0.02f);
+  world.RunFrame(0.02f);
+  EXPECT_EQ(world.scenes().activeSceneName(), "GameMap");
+  EXPECT_EQ(world.FindByPath("/Menu"), nullptr);
+  EXPECT_EQ(world.FindByPath("/A"), nullptr);
+  EXPECT_NE(world.FindByPath("/Tractor"), nullptr);
+}
+
 }  // namespace
 }  // namespace furrow::test
