@@ -48,8 +48,7 @@ void TaskScheduler::DestroyEntry(Entry& e) {
 void TaskScheduler::Start(Component& owner, Task task) {
   if (!task.valid()) return;
   Task::Handle root = task.Release();
-  root.resume();
-  if (root.done()) {
+  if (Resume(root, &owner, root)) {
     root.destroy();
     return;
   }
@@ -67,8 +66,8 @@ void TaskScheduler::Tick(float scaled_dt, float unscaled_dt) {
     p.wait = Task::WaitKind::None;
     p.condition = nullptr;
     Task::Handle root = e.root;
-    inner.resume();  // may start new tasks: `entries_` can grow, so re-index below
-    if (root.done()) {
+    // May start new tasks: `entries_` can grow, so re-index after.
+    if (Resume(inner, entries_[i].owner_ptr, root)) {
       root.destroy();
       entries_[i].root = {};
     }
@@ -82,10 +81,26 @@ void TaskScheduler::Prune() {
   std::erase_if(entries_, [](const Entry& e) { return !e.root; });
 }
 
+bool TaskScheduler::Resume(std::coroutine_handle<> h, const Component* owner, Task::Handle root) {
+  const Component* outer_owner = running_owner_;
+  const Task::Handle outer_root = running_root_;
+  const bool outer_stop = stop_running_;
+  running_owner_ = owner;
+  running_root_ = root;
+  stop_running_ = false;
+  h.resume();
+  const bool end = root.done() || stop_running_;
+  running_owner_ = outer_owner;
+  running_root_ = outer_root;
+  stop_running_ = outer_stop;
+  return end;
+}
+
 void TaskScheduler::StopAll(const Component& owner) {
+  if (running_owner_ == &owner) stop_running_ = true;  // the running one ends when it suspends
   for (Entry& e : entries_)
-    if (e.owner_ptr == &owner) DestroyEntry(e);
-  std::erase_if(entries_, [](const Entry& e) { return !e.root; });
+    if (e.owner_ptr == &owner && e.root != running_root_) DestroyEntry(e);
+  // Entries are erased by Prune, not here: a Tick may be walking them by index.
 }
 
 void TaskScheduler::Clear() {

@@ -35,6 +35,13 @@ class TaskScheduler {
   };
   static void DestroyEntry(Entry& e);
   std::vector<Entry> entries_;
+  // The task being resumed right now: a task cannot free its own frame while it runs, so
+  // stopping it (StopAll from inside it) ends it as soon as it next suspends.
+  const Component* running_owner_ = nullptr;
+  Task::Handle running_root_;
+  bool stop_running_ = false;
+  // Resumes `h` (part of the task owned by `owner`); true when the task is to end now.
+  bool Resume(std::coroutine_handle<> h, const Component* owner, Task::Handle root);
 };
 
 }  // namespace furrow

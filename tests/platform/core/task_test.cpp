@@ -104,6 +104,30 @@ TEST(StagedTasks, TasksEndWithTheirObject) {
   EXPECT_FALSE(resumed);
 }
 
+TEST(StagedTasks, ATaskMayStopItsOwnersTasksIncludingItself) {
+  World world;
+  std::vector<std::string> log;
+  Runner& r = world.CreateObject("r").AddComponent<Runner>();
+  r.StartTask(WaitThenMark(log, 0.1f, "sibling"));
+  r.StartTask([](Runner& self, std::vector<std::string>& l) -> Task {
+    co_await NextFrame();
+    l.push_back("stopping");
+    self.StopAllTasks();  // ends the sibling now, and this task at its next wait
+    co_await NextFrame();
+    l.push_back("after stop");
+  }(r, log));
+  Runner& other = world.CreateObject("other").AddComponent<Runner>();
+  other.StartTask([](Runner& self, std::vector<std::string>& l) -> Task {
+    l.push_back("first run stops");
+    self.StopAllTasks();  // from inside its very first run, before it was even kept
+    co_await NextFrame();
+    l.push_back("never");
+  }(other, log));
+  for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"first run stops", "stopping"}));
+  EXPECT_EQ(world.tasks().size(), 0u);
+}
+
 TEST(StagedTasks, DeactivatingTheObjectEndsItsTasks) {
   World world;
   std::vector<std::string> log;
