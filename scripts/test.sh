@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (installing what it needs) and runs every test: the normal build,
-# then the core scene tests again under AddressSanitizer.
+# Builds everything (installing what it needs) and runs every test: the normal build, then
+# every suite but the GL ones again under AddressSanitizer and UBSan.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
