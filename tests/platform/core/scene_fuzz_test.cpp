@@ -52,12 +52,17 @@ void Mutate(Json& j, Random& r) {
   *at = RandomValue(r);
 }
 
-TEST(SceneFuzz, MangledScenesLoadOrFailWithAMessage) {
+// An asset folder with one scene name and a templates folder; the tests write the template.
+void MakeAssetFolder(const TempDir& dir) {
   RegisterSample();
-  TempDir dir;
   std::filesystem::create_directories(dir.path() / "scenes");
   std::filesystem::create_directories(dir.path() / "templates");
   std::ofstream(dir.path() / "scenes/scenes.json") << R"({"scenes": ["Fuzz"]})";
+}
+
+TEST(SceneFuzz, MangledScenesLoadOrFailWithAMessage) {
+  TempDir dir;
+  MakeAssetFolder(dir);
   std::ofstream(dir.path() / "templates/Cart.json")
       << R"({"name": "Cart", "components": [{"type": "Sample", "fields": {"anchor": "Wheel"}}], "children": [{"name": "Wheel"}]})";
   const Json base = Json::parse(kScene);
@@ -88,11 +93,8 @@ TEST(SceneFuzz, MangledScenesLoadOrFailWithAMessage) {
 }
 
 TEST(SceneFuzz, OddShapesInPlaceOfObjectsAndLists) {
-  RegisterSample();
   TempDir dir;
-  std::filesystem::create_directories(dir.path() / "scenes");
-  std::filesystem::create_directories(dir.path() / "templates");
-  std::ofstream(dir.path() / "scenes/scenes.json") << R"({"scenes": ["Fuzz"]})";
+  MakeAssetFolder(dir);
   std::ofstream(dir.path() / "templates/Cart.json") << R"({"name": "Cart", "children": [{"name": 5}, 7, {"name": "Wheel"}]})";
   const char* scenes[] = {
       R"({"objects": [{"name": "A", "children": 3}]})",
@@ -125,11 +127,8 @@ TEST(SceneFuzz, OddShapesInPlaceOfObjectsAndLists) {
 }
 
 TEST(SceneFuzz, MangledTemplateFilesFailWithAMessage) {
-  RegisterSample();
   TempDir dir;
-  std::filesystem::create_directories(dir.path() / "scenes");
-  std::filesystem::create_directories(dir.path() / "templates");
-  std::ofstream(dir.path() / "scenes/scenes.json") << R"({"scenes": ["Fuzz"]})";
+  MakeAssetFolder(dir);
   const std::string good = R"({"name": "Cart", "children": [{"name": "Wheel"}], "components": [{"type": "Sample"}]})";
   Random r(99);
   LogCapture quiet;
