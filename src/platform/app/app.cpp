@@ -128,10 +128,6 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!world.scenes().SetAssetFolder(assets, &error)) exit_code = 1;  // already logged
 
     presenter->Attach(world);
-    if (exit_code == 0 && hooks.attach_services && !hooks.attach_services(world, options, error)) {
-      log::Error(error);
-      exit_code = 3;
-    }
 
     AutomationScript script;
     bool has_script = false;
@@ -192,7 +188,6 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     // The world goes out of scope here, before the services it used.
   }
   presenter->Close();
-  if (hooks.detach_services) hooks.detach_services();
   log::Close();
   return exit_code;
 }

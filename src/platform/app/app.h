@@ -11,23 +11,17 @@
 
 namespace furrow {
 
-class World;
-
-// What a particular program (the game, a test) plugs into the app.
+// What a particular program (the game, a test) plugs into the app. The app itself gives every
+// world the settings store and physics.
 struct AppHooks {
   // Makes the window presenter, or the headless one. Unset: a presenter that shows nothing.
   std::function<std::unique_ptr<Presenter>(bool headless)> make_presenter;
-  // Attaches the services the world needs (physics, the settings store...). Returns false
-  // with a message when the game cannot start (for example when it is already running).
-  std::function<bool(World&, const AppOptions&, std::string& error)> attach_services;
-  // Releases what attach_services made, after the world's objects are gone.
-  std::function<void()> detach_services;
   // The asset folder when --assets is not given.
   std::string default_asset_folder;
 };
 
 // Runs the whole program; returns the process exit code: 0 done, 1 could not start (a scene or
-// the window), 2 bad command line or script, 3 a service refused to start, 4 already running.
+// the window), 2 bad command line or script, 4 already running.
 int RunApp(int argc, char** argv, const AppHooks& hooks);
 // The same with parsed options (tests call this to run scenes in-process).
 int RunApp(const AppOptions& options, const AppHooks& hooks);

@@ -14,8 +14,10 @@ void AudioService::SetMasterVolume(float volume) { master_volume_ = math::Clamp0
 void AudioService::Present(World& world, float dt) {
   voices_.clear();
   ListenerState listener;
-  for (SceneObject* obj : world.AllObjects()) {
-    if (!obj->activeInHierarchy()) continue;
+  // Every frame: walk the objects in place rather than through a fresh list of them.
+  world.VisitObjects([&](SceneObject& object) {
+    SceneObject* obj = &object;
+    if (!obj->activeInHierarchy()) return false;
     for (const auto& c : obj->components()) {
       if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
       if (auto* s = dynamic_cast<AudioSource*>(c.get())) {
@@ -29,7 +31,8 @@ void AudioService::Present(World& world, float dt) {
         listener.rotation = obj->transform().rotation();
       }
     }
-  }
+    return false;
+  });
   backend_->Update(voices_, listener, listener.present ? master_volume_ : 0.0f, dt);
 }
 

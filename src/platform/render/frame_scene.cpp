@@ -19,7 +19,9 @@ void VisibilityPass::Run(World& world, FrameScene& out) {
   out.blur = nullptr;
 
   std::vector<Camera*> cameras;
-  for (SceneObject* obj : world.AllObjects()) {
+  // Every frame: walk the objects in place rather than through a fresh list of them.
+  world.VisitObjects([&](SceneObject& object) {
+    SceneObject* obj = &object;
     const bool live = obj->activeInHierarchy();
     for (const auto& c : obj->components()) {
       Component* comp = c.get();
@@ -34,7 +36,8 @@ void VisibilityPass::Run(World& world, FrameScene& out) {
         out.lights.push_back(light);
       }
     }
-  }
+    return false;
+  });
   // Render targets first (the screen may show them), then by depth; ties keep scene order.
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;

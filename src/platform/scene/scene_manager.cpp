@@ -1,7 +1,5 @@
 #include "platform/scene/scene_manager.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/runtime/log.h"
 #include "platform/scene/scene_builder.h"
@@ -77,15 +75,23 @@ bool SceneManager::LoadScene(int index) {
   return LoadScene(names_[static_cast<size_t>(index)]);
 }
 
-bool SceneManager::Prepare(const std::string& name, Json& objects, std::string& error) {
-  Json scene;
-  if (!ReadJsonFile(ScenePath(name), scene, error)) return false;
+namespace {
+
+// A scene file is {"objects": [...]}; takes the list out of it.
+bool TakeObjects(Json& scene, const std::string& where, Json& objects, std::string& error) {
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
-    error = ScenePath(name) + ": expected {\"objects\": [...]}";
+    error = where + ": expected {\"objects\": [...]}";
     return false;
   }
   objects = std::move(scene["objects"]);
   return true;
+}
+
+}  // namespace
+
+bool SceneManager::Prepare(const std::string& name, Json& objects, std::string& error) {
+  Json scene;
+  return ReadJsonFile(ScenePath(name), scene, error) && TakeObjects(scene, ScenePath(name), objects, error);
 }
 
 bool SceneManager::Activate(const Json& objects, const std::string& name, const std::string& file,
@@ -114,11 +120,8 @@ bool SceneManager::LoadNow(std::string_view name, std::string* error) {
   std::string err;
   Json objects;
   const std::string n(name);
-  bool ok = SceneIndex(name) >= 0 || !asset_folder_.empty();
-  if (SceneIndex(name) < 0) {
-    err = "no scene named \"" + n + "\"";
-    ok = false;
-  }
+  bool ok = SceneIndex(name) >= 0;
+  if (!ok) err = "no scene named \"" + n + "\"";
   ok = ok && Prepare(n, objects, err) && Activate(objects, n, ScenePath(n), err);
   if (!ok) {
     log::Error(err);
@@ -129,13 +132,13 @@ bool SceneManager::LoadNow(std::string_view name, std::string* error) {
 
 bool SceneManager::LoadFromJson(const Json& scene, const std::string& name, std::string* error) {
   std::string err;
-  bool ok = scene.is_object() && scene.contains("objects");
-  if (!ok) err = name + ": expected {\"objects\": [...]}";
+  Json copy = scene, objects;
+  bool ok = TakeObjects(copy, name, objects, err);
   if (ok && world_.inFrame()) {
     ok = false;
     err = name + ": a scene from memory cannot replace the running one during a frame";
   }
-  ok = ok && Activate(scene["objects"], name, name, err);
+  ok = ok && Activate(objects, name, name, err);
   if (!ok) {
     log::Error(err);
     if (error) *error = err;
@@ -199,26 +202,14 @@ void SceneManager::AfterFrame() {
     const std::string path = ScenePath(op.sceneName);
     switch (a->stage) {
       case 0: {  // read
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-          err = path + ": cannot be read";
-          break;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        a->text = text.str();
+        if (!ReadTextFile(path, a->text, err)) break;
         op.progress = 0.3f;
         ++a->stage;
         continue;
       }
       case 1: {  // parse
         Json scene;
-        if (!ParseJsonText(a->text, path, scene, err)) break;
-        if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
-          err = path + ": expected {\"objects\": [...]}";
-          break;
-        }
-        a->objects = std::move(scene["objects"]);
+        if (!ParseJsonText(a->text, path, scene, err) || !TakeObjects(scene, path, a->objects, err)) break;
         a->text.clear();
         op.progress = 0.6f;
         ++a->stage;

@@ -6,15 +6,21 @@
 
 namespace furrow {
 
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseJsonText(text.str(), path, out, error);
+  std::stringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+  std::string text;
+  return ReadTextFile(path, text, error) && ParseJsonText(text, path, out, error);
 }
 
 bool ParseJsonText(const std::string& s, const std::string& path, nlohmann::json& out, std::string& error) {

@@ -23,6 +23,8 @@ class TemplateLibrary {
   std::map<std::string, nlohmann::json, std::less<>> cache_;
 };
 
+// Reads a whole file; on failure returns false with a one-line message naming it.
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error);
 // Reads a JSON file; on failure returns false with a one-line message naming the file.
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 // Parses JSON text read from `path`; the message gives the line and column of a syntax error.
