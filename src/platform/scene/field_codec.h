@@ -15,6 +15,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/json_read.h"
 
 namespace furrow {
 
@@ -101,6 +102,7 @@ class LoadContext {
 
 // A float as JSON in its shortest exact form (0.1f writes as 0.1, not 0.10000000149).
 Json FloatToJson(float v);
+// A number a float holds, or "inf", "-inf" or "nan" as the dump writes them.
 bool JsonToFloat(const Json& j, float& out);
 
 // References to a scene object, a transform or a component.
@@ -116,8 +118,9 @@ template <>
 struct FieldCodec<bool> {
   static Json Save(bool v, SaveContext&) { return v; }
   static void Load(bool& v, const Json& j, LoadContext& ctx) {
+    int n = -1;
     if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>() != 0;
+    else if (j.is_number_integer() && JsonToWhole(j, n) && (n == 0 || n == 1)) v = n == 1;
     else ctx.Fail("expected true or false");
   }
 };
@@ -126,10 +129,7 @@ template <>
 struct FieldCodec<int> {
   static Json Save(int v, SaveContext&) { return v; }
   static void Load(int& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) v = j.get<int>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-      v = static_cast<int>(j.get<double>());
-    else ctx.Fail("expected a whole number");
+    if (!JsonToWhole(j, v)) ctx.Fail("expected a whole number from -2147483648 to 2147483647");
   }
 };
 
@@ -137,7 +137,7 @@ template <>
 struct FieldCodec<float> {
   static Json Save(float v, SaveContext&) { return FloatToJson(v); }
   static void Load(float& v, const Json& j, LoadContext& ctx) {
-    if (!JsonToFloat(j, v)) ctx.Fail("expected a number");
+    if (!JsonToFloat(j, v)) ctx.Fail(j.is_number() ? "a number beyond the range of a float" : "expected a number");
   }
 };
 
@@ -162,8 +162,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
           return;
         }
       ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
-    } else if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+    } else if (size_t i = 0; j.is_number() && JsonToWhole(j, i)) {
+      if (i < std::size(names)) v = static_cast<E>(i);
+      else ctx.Fail("no value number " + std::to_string(i) + " (there are " + std::to_string(std::size(names)) + ")");
     } else {
       ctx.Fail("expected a value name");
     }

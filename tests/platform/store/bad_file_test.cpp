@@ -252,7 +252,11 @@ TEST_P(StoreBadFile, GetsItsOutcomeAndLosesNothing) {
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_TRUE(store.SetInt("Probe", 1));
         break;
+      case Outcome::kRestoredLastGood:
+        EXPECT_TRUE(store.IsPersistent());
+        break;
       case Outcome::kAlreadyRunning:
+      case Outcome::kRefused:
       case Outcome::kUnavailable:
         EXPECT_EQ(HoldsTheSavedGame(store), c.shows_saved_game);
         EXPECT_FALSE(store.IsPersistent());
