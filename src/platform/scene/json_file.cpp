@@ -36,9 +36,11 @@ class BoundedReader final : public nlohmann::json_sax<Json> {
   bool end_object() override { return Close(); }
   bool start_array(std::size_t) override { return Open(Json::array()); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
-    error_at_ = position == 0 ? 0 : position - 1;
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
     number_overflow_ = e.id == 406;
+    // A number is pointed at where it starts; a syntax error at the character that broke it.
+    const std::size_t back = number_overflow_ ? token.size() : 1;
+    error_at_ = position >= back ? position - back : 0;
     return false;
   }
 

@@ -19,6 +19,15 @@ constexpr const char* kMemoryOnly = "values are kept in memory only and nothing 
 
 std::string Values(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
 
+// A store reached through a symlink is the file the link names: that file is locked, moved
+// aside or restored, and its last good copy lies beside it, whichever name the game was given.
+std::string ThroughLinks(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::is_symlink(path, ec)) return path;
+  const fs::path target = fs::weakly_canonical(path, ec);
+  return ec || target.empty() ? path : target.string();
+}
+
 }  // namespace
 
 std::string_view ToString(StoreOpenOutcome outcome) {
@@ -38,14 +47,20 @@ std::string_view ToString(StoreOpenOutcome outcome) {
 class StoreOpener {
  public:
   StoreOpener(const std::string& path, const StoreOpenOptions& options)
-      : path_(path), copy_(LastGoodCopyOf(path)), options_(options), s_(*result_.store.impl_) {
-    s_.path = path;
+      : path_(ThroughLinks(path)),
+        copy_(LastGoodCopyOf(path_)),
+        shown_(path == path_ ? path : path + " (a link to " + path_ + ")"),
+        options_(options),
+        s_(*result_.store.impl_) {
+    s_.path = path_;
     settings_.busy_timeout_ms = options.busy_timeout_ms;
     settings_.faults = options.faults;
   }
 
   OpenedStore Run() {
-    if (path_.empty()) return Finish(StoreOpenOutcome::kUnavailable, std::string("there is no file to keep it in; ") + kMemoryOnly);
+    if (path_.empty()) {
+      return Finish(StoreOpenOutcome::kUnavailable, std::string("there is no file to keep it in; ") + kMemoryOnly);
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(path_, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
@@ -192,7 +207,7 @@ class StoreOpener {
 
   OpenedStore Finish(StoreOpenOutcome outcome, const std::string& message) {
     result_.outcome = outcome;
-    result_.message = OneLine("settings store " + path_ + ": " + message);
+    result_.message = OneLine("settings store" + (shown_.empty() ? std::string() : " " + shown_) + ": " + message);
     if (outcome == StoreOpenOutcome::kOpenedExisting || outcome == StoreOpenOutcome::kCreatedNew) {
       log::Info(result_.message);
     } else {
@@ -203,6 +218,7 @@ class StoreOpener {
 
   const std::string path_;
   const std::string copy_;
+  const std::string shown_;  // the path as given, and the file it leads to
   const StoreOpenOptions& options_;
   StoreDatabase::Settings settings_;
   OpenedStore result_;

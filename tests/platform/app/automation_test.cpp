@@ -156,6 +156,16 @@ TEST(AutomationScriptFile, BadActionsAreRefusedUpFrontWithTheirIndex) {
       {R"([{"at": -1, "do": "quit"}])", "\"at\" must be seconds >= 0"},
       {R"([{"do": "tap", "x": "left", "y": 3}])", "action 0 (tap): \"x\" must be a number"},
       {R"([{"do": "call", "path": 7, "op": "A.B"}])", "action 0 (call): \"path\" must be text"},
+      // What the check passes is all a run reads: no key it does not know, no number out of range.
+      {R"([{"do": "tap", "at_point": [1, 2]}])", "action 0 (tap): \"at_point\" is not a key of this action"},
+      {R"([{"do": "touch", "at_point": true, "x": 1, "y": 2}])", "action 0 (touch): \"at_point\" is not a key"},
+      {R"([{"do": "tap", "x": 1}])", "action 0 (tap): needs \"y\""},
+      {R"([{"do": "tap", "x": 1e39, "y": 2}])", "action 0 (tap): \"x\" must be a number"},
+      {R"([{"do": "tap", "x": 1, "y": 2, "finger": 1e20}])", "action 0 (tap): \"finger\" must be a whole number 0..9"},
+      {R"([{"do": "touch", "x": 1, "y": 2, "phase": "sideways"}])", "\"phase\" must be \"down\", \"move\" or \"up\""},
+      {R"([{"do": "key", "key": "w", "down": 1}])", "action 0 (key): \"down\" must be true or false"},
+      {R"([{"do": "tilt", "value": [0, 1e39, 0]}])", "action 0 (tilt): \"value\" must be [x, y, z] in g"},
+      {R"({"actions": [], "actoins": []})", "\"actoins\" is not a key of a script"},
   };
   for (const Case& c : cases) {
     AutomationScript s;
@@ -163,6 +173,34 @@ TEST(AutomationScriptFile, BadActionsAreRefusedUpFrontWithTheirIndex) {
     EXPECT_FALSE(s.Load(nlohmann::json::parse(c.script), error)) << c.script;
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
   }
+}
+
+// Whatever the file holds, reading it ends with a one-line message naming it, in bounded time
+// and memory.
+TEST(AutomationScriptFile, HostileFilesAreRefusedWithTheirPlace) {
+  TempDir dir;
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  const std::pair<std::string, const char*> files[] = {
+      {R"([{"do": "wait", "seconds": 1e400}])", "a number too large at line 1, column 28"},
+      {R"([{"do": "tap", "x": -99999999999999999999e999, "y": 1}])", "a number too large at line 1"},
+      {deep, "lists and objects nest deeper than 256 levels at line 1, column 257"},
+      {R"([{"do": "tap", "x": 1, "y": 2, "finger": 18446744073709551615}])", "\"finger\" must be a whole number 0..9"},
+  };
+  for (const auto& [text, message] : files) {
+    std::ofstream(dir.File("s.json")) << text;
+    AutomationScript s;
+    std::string error;
+    EXPECT_FALSE(s.LoadFile(dir.File("s.json"), error));
+    EXPECT_NE(error.find(dir.File("s.json") + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(message), std::string::npos) << "got: " << error;
+  }
+  // An endless file stops at the size every JSON file is held to.
+  AutomationScript s;
+  std::string error;
+  EXPECT_FALSE(s.LoadFile("/dev/zero", error));
+  EXPECT_EQ(error, "/dev/zero: larger than 16 MiB, not read");
+  EXPECT_FALSE(s.LoadFile(dir.path().string(), error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 }
 
 TEST(AutomationScriptFile, DragsMoveAFingerAcrossFramesThenLiftIt) {

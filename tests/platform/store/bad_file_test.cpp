@@ -173,6 +173,30 @@ const BadFileCase kCases[] = {
        });
      },
      Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
+    {"HeldThroughASymlink",
+     [](const std::string& path) {
+       const std::string real = (fs::path(path).parent_path() / "real.db").string();
+       MakeStore(real);
+       Holder holder = HoldInChild([real] {
+         auto* opened = new OpenedStore(SettingsStore::Open(real));
+         return opened->outcome == Outcome::kOpenedExisting;
+       });
+       fs::create_symlink(real, path);
+       return holder;
+     },
+     Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
+    {"HeldThroughAHardLink",
+     [](const std::string& path) {
+       const std::string real = (fs::path(path).parent_path() / "real.db").string();
+       MakeStore(real);
+       Holder holder = HoldInChild([real] {
+         auto* opened = new OpenedStore(SettingsStore::Open(real));
+         return opened->outcome == Outcome::kOpenedExisting;
+       });
+       fs::create_hard_link(real, path);
+       return holder;
+     },
+     Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
     {"LockedByAnotherProgram",
      [](const std::string& path) {
        MakeStore(path);
