@@ -75,6 +75,19 @@ Holder HoldInChild(const std::function<bool()>& take) {
   return child;
 }
 
+// Another running copy holds the store under another name; the path names it through a link.
+Holder HoldThroughALink(const std::string& path, bool hard) {
+  const std::string real = (fs::path(path).parent_path() / "real.db").string();
+  MakeStore(real);
+  Holder holder = HoldInChild([real] {
+    auto* opened = new OpenedStore(SettingsStore::Open(real));
+    return opened->outcome == Outcome::kOpenedExisting;
+  });
+  if (hard) fs::create_hard_link(real, path);
+  else fs::create_symlink(real, path);
+  return holder;
+}
+
 struct BadFileCase {
   const char* name;
   std::function<Holder(const std::string& path)> lay_out;
@@ -173,29 +186,9 @@ const BadFileCase kCases[] = {
        });
      },
      Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
-    {"HeldThroughASymlink",
-     [](const std::string& path) {
-       const std::string real = (fs::path(path).parent_path() / "real.db").string();
-       MakeStore(real);
-       Holder holder = HoldInChild([real] {
-         auto* opened = new OpenedStore(SettingsStore::Open(real));
-         return opened->outcome == Outcome::kOpenedExisting;
-       });
-       fs::create_symlink(real, path);
-       return holder;
-     },
+    {"HeldThroughASymlink", [](const std::string& path) { return HoldThroughALink(path, false); },
      Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
-    {"HeldThroughAHardLink",
-     [](const std::string& path) {
-       const std::string real = (fs::path(path).parent_path() / "real.db").string();
-       MakeStore(real);
-       Holder holder = HoldInChild([real] {
-         auto* opened = new OpenedStore(SettingsStore::Open(real));
-         return opened->outcome == Outcome::kOpenedExisting;
-       });
-       fs::create_hard_link(real, path);
-       return holder;
-     },
+    {"HeldThroughAHardLink", [](const std::string& path) { return HoldThroughALink(path, true); },
      Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
     {"LockedByAnotherProgram",
      [](const std::string& path) {

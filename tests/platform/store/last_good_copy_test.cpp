@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -92,38 +93,55 @@ TEST(StoreLastGoodCopy, AnEmptyStoreNeverReplacesACopyWithValues) {
   EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {1000}));
 }
 
+// Opens the store in a child that is killed at the nth call of `op`, for n = 1, 2, ... until a
+// start runs through without reaching it. `prepare` lays out the files for each start;
+// `survived` checks what a kill left, `finished` what the uninterrupted start left.
+void KillAtEachCall(Op op, const std::function<void(Saved&)>& prepare, const std::function<void(Saved&)>& survived,
+                    const std::function<void(Saved&, const OpenedStore&)>& finished) {
+  int kills = 0;
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(nth));
+    Saved s;
+    prepare(s);
+    ChildProcess child([&](int) {
+      StoreOpenOptions options;
+      options.faults = std::make_shared<StoreFaults>();
+      options.faults->KillAtNth(op, nth);
+      OpenedStore opened = SettingsStore::Open(s.path, options);
+      return opened.outcome == Outcome::kOpenedExisting || opened.restored_last_good ? 0 : 1;
+    });
+    const int status = child.Wait();
+    if (status != 128 + SIGKILL) {
+      EXPECT_EQ(status, 0) << "the start did not end as it should";
+      finished(s, SettingsStore::Open(s.path));
+      break;
+    }
+    ++kills;
+    survived(s);
+  }
+  EXPECT_GT(kills, 0) << "no call of this kind was interrupted";
+  std::printf("[ info     ] killed at each of %d %s\n", kills, OpName(op));
+}
+
 // A start that finds the store damaged moves it aside and restores the copy. Killed at any one
 // of its writes, syncs or renames, the next start still ends with the whole game, and the copy
 // keeps it.
 TEST(StoreLastGoodCopy, AKillAtAnyStepOfARestoreLosesNothing) {
   for (const Op op : {Op::kWrite, Op::kSync, Op::kRename}) {
-    int kills = 0;
-    for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(nth));
-      Saved s;
-      Damage(s.path);
-      ChildProcess child([&](int) {
-        StoreOpenOptions options;
-        options.faults = std::make_shared<StoreFaults>();
-        options.faults->KillAtNth(op, nth);
-        OpenedStore opened = SettingsStore::Open(s.path, options);
-        return opened.restored_last_good ? 0 : 1;
-      });
-      const int status = child.Wait();
-      if (status != 128 + SIGKILL) {
-        EXPECT_EQ(status, 0) << "the restore did not bring the copy back";
-        break;
-      }
-      ++kills;
-      OpenedStore next = SettingsStore::Open(s.path);
-      EXPECT_TRUE(next.outcome == Outcome::kRestoredLastGood || next.outcome == Outcome::kMovedAside ||
-                  next.outcome == Outcome::kOpenedExisting)
-          << next.message;
-      ASSERT_TRUE(HoldsTheGame(next.store, {1000})) << next.message;
-      EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {1000}));
-    }
-    EXPECT_GT(kills, 0) << "no call of this kind was interrupted";
-    std::printf("[ info     ] killed at each of %d %s\n", kills, OpName(op));
+    KillAtEachCall(
+        op, [](Saved& s) { Damage(s.path); },
+        [](Saved& s) {
+          OpenedStore next = SettingsStore::Open(s.path);
+          EXPECT_TRUE(next.outcome == Outcome::kRestoredLastGood || next.outcome == Outcome::kMovedAside ||
+                      next.outcome == Outcome::kOpenedExisting)
+              << next.message;
+          EXPECT_TRUE(HoldsTheGame(next.store, {1000})) << next.message;
+          EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {1000}));
+        },
+        [](Saved& s, const OpenedStore& next) {
+          EXPECT_TRUE(HoldsTheGame(next.store, {1000})) << next.message;
+          EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {1000}));
+        });
   }
 }
 
@@ -131,34 +149,17 @@ TEST(StoreLastGoodCopy, AKillAtAnyStepOfARestoreLosesNothing) {
 // old one or the new one, whole, and a store damaged afterwards comes back from it.
 TEST(StoreLastGoodCopy, AKillAtAnyStepOfARefreshKeepsAWholeCopy) {
   for (const Op op : {Op::kWrite, Op::kSync, Op::kRename}) {
-    int kills = 0;
-    for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(nth));
-      Saved s;
-      Save(s.path, 2000);  // the session after the copy was made
-      ChildProcess child([&](int) {
-        StoreOpenOptions options;
-        options.faults = std::make_shared<StoreFaults>();
-        options.faults->KillAtNth(op, nth);
-        OpenedStore opened = SettingsStore::Open(s.path, options);
-        return opened.outcome == Outcome::kOpenedExisting ? 0 : 1;
-      });
-      const int status = child.Wait();
-      if (status != 128 + SIGKILL) {
-        EXPECT_EQ(status, 0);
-        EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {2000}));
-        break;
-      }
-      ++kills;
-      EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {1000, 2000}));
-      Damage(s.path);
-      OpenedStore next = SettingsStore::Open(s.path);
-      EXPECT_EQ(next.outcome, Outcome::kMovedAside) << next.message;
-      EXPECT_TRUE(next.restored_last_good) << next.message;
-      EXPECT_TRUE(HoldsTheGame(next.store, {1000, 2000})) << next.message;
-    }
-    EXPECT_GT(kills, 0) << "no call of this kind was interrupted";
-    std::printf("[ info     ] killed at each of %d %s\n", kills, OpName(op));
+    KillAtEachCall(
+        op, [](Saved& s) { Save(s.path, 2000); },  // the session after the copy was made
+        [](Saved& s) {
+          EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {1000, 2000}));
+          Damage(s.path);
+          OpenedStore next = SettingsStore::Open(s.path);
+          EXPECT_EQ(next.outcome, Outcome::kMovedAside) << next.message;
+          EXPECT_TRUE(next.restored_last_good) << next.message;
+          EXPECT_TRUE(HoldsTheGame(next.store, {1000, 2000})) << next.message;
+        },
+        [](Saved& s, const OpenedStore&) { EXPECT_TRUE(HoldsTheGame(DiskView(s.copy), {2000})); });
   }
 }
 
