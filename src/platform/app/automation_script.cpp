@@ -221,6 +221,11 @@ bool AutomationScript::LoadFile(const std::string& path, std::string& error) {
 }
 
 bool AutomationScript::Load(const Json& script, std::string& error) {
+  // Actions keep copies of their values: nothing deeper than a file may hold.
+  if (!NestsWithinLimit(script)) {
+    error = "lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
   const bool wrapped = script.is_object() && script.contains("actions");
   if (wrapped) {
     for (auto it = script.begin(); it != script.end(); ++it)
@@ -232,6 +237,13 @@ bool AutomationScript::Load(const Json& script, std::string& error) {
   const Json& list = wrapped ? script["actions"] : script;
   if (!list.is_array()) {
     error = "a script is a list of actions";
+    return false;
+  }
+  // Hours of play at one action a frame; a file of tiny actions would otherwise weigh many
+  // times its size.
+  constexpr size_t kMaxActions = 100000;
+  if (list.size() > kMaxActions) {
+    error = "a script of more than " + std::to_string(kMaxActions) + " actions";
     return false;
   }
   std::vector<Action> actions;

@@ -223,6 +223,10 @@ struct FieldCodec<Color> {
   }
 };
 
+// Far beyond any list a component holds (wheels, tracks, points of a line); a file of a few
+// bytes per item would otherwise become millions of records, each many times its text.
+constexpr size_t kMaxFieldListLength = 65536;
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static Json Save(const std::vector<T>& list, SaveContext& ctx) {
@@ -233,6 +237,10 @@ struct FieldCodec<std::vector<T>> {
   static void Load(std::vector<T>& list, const Json& j, LoadContext& ctx) {
     if (!j.is_array()) {
       ctx.Fail("expected a list");
+      return;
+    }
+    if (j.size() > kMaxFieldListLength) {
+      ctx.Fail("a list of more than " + std::to_string(kMaxFieldListLength) + " items");
       return;
     }
     list.clear();

@@ -117,6 +117,18 @@ std::string LineAndColumn(const std::string& s, std::size_t at) {
 
 }  // namespace
 
+bool NestsWithinLimit(const nlohmann::json& value) {
+  std::vector<std::pair<const Json*, int>> open{{&value, 0}};
+  while (!open.empty()) {
+    const auto [at, depth] = open.back();
+    open.pop_back();
+    if (!at->is_structured()) continue;
+    if (depth + 1 > kMaxJsonDepth) return false;
+    for (const Json& inner : *at) open.emplace_back(&inner, depth + 1);
+  }
+  return true;
+}
+
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error, std::size_t max_bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {

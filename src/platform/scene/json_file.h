@@ -14,8 +14,9 @@ namespace furrow {
 // Larger than any scene or script we ship by far; a file beyond it is not one of ours.
 constexpr std::size_t kMaxJsonFileBytes = 16u << 20;
 // Lists and objects inside each other, counted from the file's top value. A scene's object
-// hierarchy takes two levels per generation (the object and its "children" list).
-constexpr int kMaxJsonDepth = 256;
+// hierarchy takes two levels per generation (the object and its "children" list), so a file
+// holds the deepest family a load builds (see scene_builder.cpp) with room for its fields.
+constexpr int kMaxJsonDepth = 512;
 
 // Reads a whole file of at most `max_bytes`; on failure returns false with a one-line message
 // naming it.
@@ -25,5 +26,9 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 // Parses JSON text read from `path`; the message gives the line and column of what is wrong.
 bool ParseJsonText(const std::string& text, const std::string& path, nlohmann::json& out, std::string& error);
+
+// The same depth limit for a value built in memory (generated content): whether its lists and
+// objects nest at most kMaxJsonDepth levels. Walks without recursing, so any value can be asked.
+bool NestsWithinLimit(const nlohmann::json& value);
 
 }  // namespace furrow

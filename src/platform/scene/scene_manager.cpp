@@ -160,8 +160,11 @@ bool SceneManager::LoadNow(std::string_view name, std::string* error) {
 
 bool SceneManager::LoadFromJson(const Json& scene, const std::string& name, std::string* error) {
   std::string err;
-  Json copy = scene, objects;
-  bool ok = TakeObjects(copy, name, objects, err);
+  Json copy, objects;
+  bool ok = NestsWithinLimit(scene);
+  if (!ok) err = name + ": lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  if (ok) copy = scene;
+  ok = ok && TakeObjects(copy, name, objects, err);
   if (ok && world_.inFrame()) {
     ok = false;
     err = name + ": a scene from memory cannot replace the running one during a frame";

@@ -183,7 +183,7 @@ TEST(AutomationScriptFile, HostileFilesAreRefusedWithTheirPlace) {
   const std::pair<std::string, const char*> files[] = {
       {R"([{"do": "wait", "seconds": 1e400}])", "a number too large at line 1, column 28"},
       {R"([{"do": "tap", "x": -99999999999999999999e999, "y": 1}])", "a number too large at line 1"},
-      {deep, "lists and objects nest deeper than 256 levels at line 1, column 257"},
+      {deep, "lists and objects nest deeper than 512 levels at line 1, column 513"},
       {R"([{"do": "tap", "x": 1, "y": 2, "finger": 18446744073709551615}])", "\"finger\" must be a whole number 0..9"},
   };
   for (const auto& [text, message] : files) {
@@ -193,6 +193,13 @@ TEST(AutomationScriptFile, HostileFilesAreRefusedWithTheirPlace) {
     EXPECT_FALSE(s.LoadFile(dir.File("s.json"), error));
     EXPECT_NE(error.find(dir.File("s.json") + ": "), std::string::npos) << error;
     EXPECT_NE(error.find(message), std::string::npos) << "got: " << error;
+  }
+  std::ofstream(dir.File("many.json")) << nlohmann::json(std::vector<nlohmann::json>(100001, {{"do", "quit"}})).dump();
+  {
+    AutomationScript s;
+    std::string error;
+    EXPECT_FALSE(s.LoadFile(dir.File("many.json"), error));
+    EXPECT_NE(error.find("a script of more than 100000 actions"), std::string::npos) << error;
   }
   // An endless file stops at the size every JSON file is held to.
   AutomationScript s;

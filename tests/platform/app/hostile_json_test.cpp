@@ -63,6 +63,8 @@ const Reader kReaders[] = {
      LoadScene},
 };
 
+const std::string kDeep = std::string(600, '[') + std::string(600, ']');
+
 // What each reader says about each value: part of the message.
 struct Value {
   const char* text;
@@ -71,12 +73,7 @@ struct Value {
 const Value kValues[] = {
     {"1e400", "a number too large at line 1"},
     {"-1e400", "a number too large at line 1"},
-    {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
-     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
-     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
-     "lists and objects nest deeper than 256 levels at line 1"},
+    {kDeep.c_str(), "lists and objects nest deeper than 512 levels at line 1"},
     {"4294967297", nullptr},  // each reader's own message: it must not load as 1
     {"\"wide\"", nullptr},
     {"null", nullptr},
@@ -158,10 +155,10 @@ std::string Repeat(const std::string& part, int times) {
 TEST(HostileJson, TheParserSaysWhereAndWhy) {
   const std::pair<std::string, std::string> cases[] = {
       {"{\n  \"a\": 1e400\n}", "f.json: a number too large at line 2, column 8"},
-      {std::string(257, '[') + std::string(257, ']'), "f.json: lists and objects nest deeper than 256 levels at line 1, column 257"},
-      {"[\"[[[[\", " + std::string(256, '[') + std::string(256, ']') + "]",
-       "f.json: lists and objects nest deeper than 256 levels at line 1, column 265"},
-      {Repeat("{\"a\": ", 100000), "f.json: lists and objects nest deeper than 256 levels at line 1, column 1537"},
+      {std::string(513, '[') + std::string(513, ']'), "f.json: lists and objects nest deeper than 512 levels at line 1, column 513"},
+      {"[\"[[[[\", " + std::string(512, '[') + std::string(512, ']') + "]",
+       "f.json: lists and objects nest deeper than 512 levels at line 1, column 521"},
+      {Repeat("{\"a\": ", 100000), "f.json: lists and objects nest deeper than 512 levels at line 1, column 3073"},
       {"[1, 2", "f.json: not valid JSON at line 1, column 6"},
   };
   for (const auto& [text, message] : cases) {
@@ -176,7 +173,7 @@ TEST(HostileJson, TheParserSaysWhereAndWhy) {
   ASSERT_TRUE(ParseJsonText("[99999999999999999999, 18446744073709551615, 256]", "f.json", out, error)) << error;
   EXPECT_TRUE(out[0].is_number_float());
   EXPECT_TRUE(out[1].is_number_unsigned());
-  ASSERT_TRUE(ParseJsonText(std::string(256, '[') + std::string(256, ']'), "f.json", out, error)) << error;
+  ASSERT_TRUE(ParseJsonText(std::string(512, '[') + std::string(512, ']'), "f.json", out, error)) << error;
 }
 
 }  // namespace

@@ -99,6 +99,19 @@ TEST_F(FieldRanges, ARefusedValueLeavesTheFieldAsItWas) {
   EXPECT_EQ(mesh->segments, 16);
 }
 
+TEST_F(FieldRanges, ListsHoldAtMost65536Items) {
+  for (const size_t items : {size_t{65536}, size_t{65537}}) {
+    const Json scene = {{"objects", {{{"name", "T"},
+                                      {"components", {{{"type", "Sample"}, {"fields", {{"axles", Json(std::vector<Json>(items, Json::object()))}}}}}}}}}};
+    std::string error;
+    LogCapture quiet;
+    EXPECT_EQ(world.scenes().LoadFromJson(scene, "Lists", &error), items == 65536) << error;
+    if (items > 65536) {
+      EXPECT_NE(error.find("Lists: /T: Sample.axles: a list of more than 65536 items"), std::string::npos) << error;
+    }
+  }
+}
+
 TEST_F(FieldRanges, AnObjectsLayerIsAWholeNumberFrom0To31) {
   for (const char* layer : {"31", "0", "4294967297", "32", "-1", "1.5", "1e30"}) {
     SCOPED_TRACE(layer);

@@ -182,6 +182,18 @@ TEST_F(SceneFiles, DeepFamiliesLoadAndEndlessOnesFailWithTheirReason) {
   EXPECT_FALSE(world.scenes().LoadFromJson(chain(129), "TooDeep", &error));
   EXPECT_NE(error.find("TooDeep: /G128: objects nest more than 128 generations deep"), std::string::npos) << error;
 
+  // Generated in memory, any depth: refused before anything walks it.
+  Json deep = {{"name", "Leaf"}};
+  for (int i = 0; i < 100000; ++i) {
+    Json parent = {{"name", "G"}, {"children", Json::array()}};
+    parent["children"].push_back(std::move(deep));
+    deep = std::move(parent);
+  }
+  Json generated = {{"objects", Json::array()}};
+  generated["objects"].push_back(std::move(deep));
+  EXPECT_FALSE(world.scenes().LoadFromJson(generated, "Generated", &error));
+  EXPECT_EQ(error, "Generated: lists and objects nest deeper than 512 levels");
+
   Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
   Write("templates/Self.json", R"({"name": "Self", "template": "Self"})");
   for (const char* name : {"Loop", "Self"}) {
