@@ -1,20 +1,6 @@
 #include "economy/game_ui.h"
 
-#include "platform/scene/scene_object.h"
-#include "vehicle/steering_wheel.h"
-
 namespace furrow {
-
-Ref<GameUI> GameUI::manager;
-
-void GameUI::Awake() {
-  // Published at creation: the saved-game loader writes into the hub during its own creation.
-  manager = this;
-}
-
-void GameUI::OnDestroy() {
-  if (manager == this) manager.reset();
-}
 
 void GameUI::Declare(Declaration<GameUI>& d) {
   // One line per field, in the hub's field order.

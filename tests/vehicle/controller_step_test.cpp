@@ -15,6 +15,7 @@ namespace {
 class ControllerInWorld : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterGameComponents();  // the hub is found by its registered name, as in the game
     SceneObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
     hub = &camera.AddComponent<GameUI>();
@@ -35,7 +36,7 @@ class ControllerInWorld : public ::testing::Test {
 
 TEST_F(ControllerInWorld, LinksTheHubAtCreationAndCountsPoweredAxlesOnTheFirstFrame) {
   EXPECT_EQ(car->inputs.GameUIScript.get(), hub);
-  EXPECT_EQ(GameUI::manager.get(), hub);
+  EXPECT_EQ(GameUI::manager.in(world), hub);
   EXPECT_EQ(car->motorAxleCount, 0);
   world.RunFrame(0.001f);  // no physics step yet, only the first-frame call
   EXPECT_EQ(car->motorAxleCount, 1);
@@ -78,7 +79,7 @@ TEST_F(ControllerInWorld, HoldingBrakeFollowsTheHubsControlMode) {
 TEST_F(ControllerInWorld, TheHubGoneLeavesEmptyLinksNotDanglingOnes) {
   world.Destroy(hub->sceneObject());
   world.RunFrame(0.02f);
-  EXPECT_EQ(GameUI::manager.get(), nullptr);
+  EXPECT_EQ(GameUI::manager.in(world), nullptr);
   EXPECT_EQ(car->inputs.GameUIScript.get(), nullptr);
   world.RunFrame(0.02f);  // keyboard driving, no holding brake
   EXPECT_EQ(wheel->brakeTorque, 0);

@@ -49,8 +49,8 @@ class TestGround : public ::testing::TestWithParam<const char*> {
       start[name] = object->transform().position();
     }
     driven = world.FindByName(GetParam())->GetComponent<CarController>();
-    ASSERT_NE(GameUI::manager.get(), nullptr);
-    ASSERT_EQ(GameUI::manager->controlMode, ControlMode::simple);
+    ASSERT_NE(GameUI::manager.in(world), nullptr);
+    ASSERT_EQ(GameUI::manager.in(world)->controlMode, ControlMode::simple);
   }
 
   // Runs frames of one physics step each, logging every gear change.

@@ -90,7 +90,7 @@ TEST_F(WheelOnScreen, TheDriverSteersTowardsTheWheelThroughTheHub) {
 
   SceneObject& vehicle = world.CreateObject("Vehicle");
   CarController& car = vehicle.AddComponent<CarController>();
-  car.inputs.GameUIScript = GameUI::manager;
+  car.inputs.GameUIScript = Ref<GameUI>(world.FindByName("Hub")->GetComponent<GameUI>());
   const DriverSignals s = car.inputs.Gather(car);
   EXPECT_EQ(s.touchPanel, DriverSignals::Panel::WheelSteer);
   EXPECT_FLOAT_EQ(s.wheelInput, 0.17f);

@@ -56,8 +56,11 @@ class Declaration {
  public:
   explicit Declaration(TypeDecl& decl) : decl_(decl) {}
 
-  template <class F>
-  Declaration& Field(const char* name, F C::*member) {
+  // `member` may be a field of a base class of C, declared here in C's own field order.
+  template <class F, class B>
+    requires std::is_base_of_v<B, C>
+  Declaration& Field(const char* name, F B::*base_member) {
+    F C::*member = base_member;
     decl_.fields.push_back(FieldDecl{
         name,
         [member](const void* obj, SaveContext& ctx) {

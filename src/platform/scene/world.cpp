@@ -133,6 +133,28 @@ std::vector<SceneObject*> World::AllObjects() const {
 
 void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 
+bool World::PublishSlot(std::type_index type, void* typed, const Object& owner, const char* type_name) {
+  PublishedEntry& entry = published_[type];
+  if (entry.life && entry.life->target && entry.life->target != &owner) {
+    log::Error(std::string("a second ") + type_name + " in one world is ignored: the first one stays published");
+    return false;
+  }
+  entry.life = owner.liveness();
+  entry.typed = typed;
+  return true;
+}
+
+void World::WithdrawSlot(std::type_index type, const Object& owner) {
+  auto it = published_.find(type);
+  if (it != published_.end() && it->second.life && it->second.life->target == &owner) published_.erase(it);
+}
+
+void* World::PublishedSlot(std::type_index type) const {
+  auto it = published_.find(type);
+  if (it == published_.end() || !it->second.life || !it->second.life->target) return nullptr;
+  return it->second.typed;
+}
+
 // --- Lifecycle ------------------------------------------------------------------------------
 
 void World::OnComponentAdded(Component& c) {

@@ -82,6 +82,22 @@ class World {
     auto it = services_.find(std::type_index(typeid(S)));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second);
   }
+  // Published singletons: the one component of a kind in this world that other components
+  // reach without a scene reference (see published.h). Publishing while another live one
+  // holds the slot is refused with a log line and returns false.
+  template <class T>
+  bool Publish(T& component) {
+    return PublishSlot(std::type_index(typeid(T)), &component, component, typeid(T).name());
+  }
+  template <class T>
+  void Withdraw(T& component) {
+    WithdrawSlot(std::type_index(typeid(T)), component);
+  }
+  template <class T>
+  T* Published() const {
+    return static_cast<T*>(PublishedSlot(std::type_index(typeid(T))));
+  }
+
   void AddSystem(WorldSystem* system) { systems_.push_back(system); }
   void RemoveSystem(WorldSystem* system);
 
@@ -129,6 +145,13 @@ class World {
       if (SceneObject* found = VisitSubtree(child->sceneObject(), visit)) return found;
     return nullptr;
   }
+  struct PublishedEntry {
+    std::shared_ptr<Liveness> life;
+    void* typed = nullptr;
+  };
+  bool PublishSlot(std::type_index type, void* typed, const Object& owner, const char* type_name);
+  void WithdrawSlot(std::type_index type, const Object& owner);
+  void* PublishedSlot(std::type_index type) const;
   void RunStarts();
   void Wake(Component& c);
   void RefreshRunning(Component& c);
@@ -142,6 +165,7 @@ class World {
   TaskScheduler tasks_;
   std::unique_ptr<SceneManager> scenes_;
   std::unordered_map<std::type_index, void*> services_;
+  std::unordered_map<std::type_index, PublishedEntry> published_;
   std::vector<WorldSystem*> systems_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, in creation order

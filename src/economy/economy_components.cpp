@@ -1,0 +1,10 @@
+#include "economy/economy_components.h"
+
+#include "economy/game_ui.h"
+#include "platform/scene/component_registry.h"
+
+namespace furrow {
+
+void RegisterEconomyComponents(ComponentRegistry& r) { r.Register<GameUI>("GameUI"); }
+
+}  // namespace furrow
