@@ -85,6 +85,26 @@ TEST_F(ControllerInWorld, TheHubGoneLeavesEmptyLinksNotDanglingOnes) {
   EXPECT_EQ(wheel->brakeTorque, 0);
 }
 
+// Counts the physics steps of a frame.
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(ControllerInWorld, TheModelsStepWithThePhysicsStepNotTheFrameTime) {
+  // On-screen buttons, steer button held: the steering moves 10 per second of step time.
+  SceneObject& panel = world.CreateObject("Buttons");
+  hub->controlMode = ControlMode::touch;
+  hub->ButtonsUI = Ref<Transform>(&panel.transform());
+  car->inputs.steerAmount = 1;
+  car->inputs.accelFwd = 0.5f;
+  StepCounter& counter = car->sceneObject().AddComponent<StepCounter>();
+  world.RunFrame(0.07f);  // one frame, several steps
+  ASSERT_GE(counter.steps, 2);
+  EXPECT_NEAR(car->inputs.steer, counter.steps * 0.02f * 10, 1e-5f);
+}
+
 TEST(CombineUnloading, OpenOnlyToATractorOrTheCarTowingATrailer) {
   struct Case {
     FarmingVehcile kind;
