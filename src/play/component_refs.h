@@ -11,5 +11,6 @@ FURROW_REFERABLE(GameUI);          // economy/game_ui.h: the game hub
 FURROW_REFERABLE(SteeringWheel);   // vehicle/steering_wheel.h: the on-screen steering wheel
 FURROW_REFERABLE(FarmGround);      // farming/: a field
 FURROW_REFERABLE(AIVehicle);       // traffic/: the road-traffic driver of an AI car
+FURROW_REFERABLE(VehicleGUI);      // vehicles/: the roster and driving HUD
 
 }  // namespace furrow

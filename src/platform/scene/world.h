@@ -82,6 +82,16 @@ class World {
     auto it = services_.find(std::type_index(typeid(S)));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second);
   }
+  // Plain data of one kind that lasts as long as the world, across scene loads: what a
+  // static would hold in a program with one world, without leaking from one world (or test)
+  // into the next. Made on first use.
+  template <class T>
+  T& Lasting() {
+    std::shared_ptr<void>& slot = lasting_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // Published singletons: the one component of a kind in this world that other components
   // reach without a scene reference (see published.h). Publishing while another live one
   // holds the slot is refused with a log line and returns false.
@@ -166,6 +176,7 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::unordered_map<std::type_index, void*> services_;
   std::unordered_map<std::type_index, PublishedEntry> published_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> lasting_;
   std::vector<WorldSystem*> systems_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, in creation order
