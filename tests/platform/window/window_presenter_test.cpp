@@ -22,6 +22,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/window/presenters.h"
 #include "presenter_loop.h"
+#include "support/gl_required.h"
 
 namespace furrow::test {
 namespace {
@@ -40,7 +41,7 @@ class WindowPresenterTest : public testing::Test {
     options.height = height;
     options.vsync = false;
     std::string error;
-    if (!presenter_->Open(options, error)) GTEST_SKIP() << "no offscreen window: " << error;
+    FURROW_REQUIRE_GL(presenter_->Open(options, error), "no offscreen window: " + error);
     presenter_->Attach(world_);
     ASSERT_TRUE(world_.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
     ASSERT_TRUE(world_.scenes().LoadNow("Demo", &error)) << error;
