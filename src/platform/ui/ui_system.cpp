@@ -25,15 +25,17 @@ class UiLayout {
     const Vector2 span = amax - amin;
     const Vector2 size = span + rt.sizeDelta;
     const Vector2 reference = amin + Vector2{span.x * rt.pivot.x, span.y * rt.pivot.y};
-    if (rt.laid_out_ && t.changeCount() != rt.written_change_) {
-      // Code moved the element since the last layout: its anchored position follows.
-      const Vector3 lp = t.localPosition();
-      rt.anchoredPosition = Vector2{lp.x, lp.y} - reference;
+    if (rt.laid_out_) {
+      // Code moved the element since the last layout: its anchored position moves as far.
+      // Only the position counts: an element that code turns or scales (the steering wheel,
+      // a needle) is still placed by its anchors, so it follows every change of screen size.
+      const Vector3 moved = t.localPosition() - rt.written_position_;
+      rt.anchoredPosition += Vector2{moved.x, moved.y};
     }
     const Vector2 at = reference + rt.anchoredPosition;
     const Vector3 want{at.x, at.y, t.localPosition().z};
     if (t.localPosition() != want) t.SetLocalPosition(want);
-    rt.written_change_ = t.changeCount();
+    rt.written_position_ = want;
     rt.laid_out_ = true;
     rt.rect_ = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
     return rt.rect_;
@@ -41,7 +43,7 @@ class UiLayout {
   static void SetCanvasRect(RectTransform& rt, Rect r) {
     rt.rect_ = r;
     rt.laid_out_ = true;
-    rt.written_change_ = rt.transform().changeCount();
+    rt.written_position_ = rt.transform().localPosition();
   }
   static void SetScale(Canvas& c, float s) { c.scale_factor_ = s; }
 };

@@ -16,6 +16,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/world.h"
+#include "support/gl_required.h"
 
 namespace furrow::test {
 namespace {
@@ -29,7 +30,7 @@ struct Pixel {
 class OffscreenRender : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gl_.ok()) GTEST_SKIP() << gl_.error();
+    FURROW_REQUIRE_GL(gl_.ok(), gl_.error());
     std::string error;
     ASSERT_TRUE(renderer_.Init(false, error)) << error;
     display_.SetScreenSize(kW, kH);
