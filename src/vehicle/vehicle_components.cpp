@@ -3,6 +3,7 @@
 #include "platform/scene/component_registry.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/centre_of_mass.h"
+#include "vehicle/dashboard.h"
 #include "vehicle/debug_info.h"
 #include "vehicle/steering_wheel.h"
 
@@ -13,6 +14,7 @@ void RegisterVehicleComponents(ComponentRegistry& r) {
   r.Register<CentreOfMass>("CentreOfMass");
   r.Register<SteeringWheel>("SteeringWheel");
   r.Register<DebugInfo>("DebugInfo");
+  r.Register<GUIController>("GUIController");
 }
 
 }  // namespace furrow
