@@ -38,9 +38,13 @@ void CameraDefault::Reset() {
 }
 
 float CameraDefault::ClampAngle(float angle, float min, float max) {
-  // Whole turns first. Far-off values are brought near by the remainder, which gives the same
-  // result as stepping by 360 without looping for ever on a huge or infinite angle.
-  if (std::isfinite(angle) && std::fabs(angle) > 720) angle = std::fmod(angle, 360.0f);
+  // Whole turns first, stepping by 360 until within -360..360 (so 720 leaves 360). Far-off
+  // values take the remainder instead, which ends in the same place without looping for ever
+  // on a huge or infinite angle.
+  if (std::isfinite(angle) && std::fabs(angle) > 720) {
+    const float turns = std::fmod(angle, 360.0f);
+    angle = turns != 0 ? turns : std::copysign(360.0f, angle);
+  }
   if (std::isfinite(angle)) {
     while (angle < -360) angle += 360;
     while (angle > 360) angle -= 360;
