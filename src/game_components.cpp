@@ -8,6 +8,8 @@
 #include "platform/scene/core_components.h"
 #include "platform/ui/ui_components.h"
 #include "vehicle/vehicle_components.h"
+#include "vehicles/vehicles_components.h"
+#include "world/world_components.h"
 
 namespace furrow {
 
@@ -22,6 +24,8 @@ void RegisterGameComponents() {
   // The game's, one call per folder in the folders' order (docs/architecture.md).
   ComponentRegistry& registry = ComponentRegistry::Global();
   RegisterVehicleComponents(registry);
+  RegisterWorldComponents(registry);
+  RegisterVehiclesComponents(registry);
   RegisterEconomyComponents(registry);
 }
 

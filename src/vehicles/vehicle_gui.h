@@ -17,6 +17,7 @@
 namespace furrow {
 
 class AudioSource;
+class CameraDefault;
 class CarController;
 class Image;
 class RigidBody;
@@ -84,6 +85,28 @@ class VehicleGUI : public Component, public DrivenVehicle {
   void Update() override;
 
   static void Declare(Declaration<VehicleGUI>& d);
+
+  // The upright reset: the push (N, over one physics step) and the cool-down (s).
+  static constexpr float kResetPush = 500000;
+  static constexpr float kResetCoolDown = 2;
+  // Height of the minimap camera rig, above the map layer's icons.
+  static constexpr float kMiniMapHeight = -250;
+
+ private:
+  // The switch: the vehicle at `curVehicle` becomes the driven one, the others park.
+  void SwitchToCurrent();
+  // The orbit camera on this object, or nullptr.
+  CameraDefault* OrbitCamera() const;
+  // The driven vehicle's headlight, on or off.
+  void SetHeadlight(bool on);
+  // The frame's steps after the work progress.
+  void FollowWithMiniMap();
+  void MoveGearLever(float dt);
+  void ShowCameraView(float dt);
+  // The desktop keys for the HUD's buttons that have none of their own.
+  void ReadHudKeys();
+  void ToggleHeadlights();
+  void ToggleFullMap();
 };
 
 }  // namespace furrow

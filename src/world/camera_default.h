@@ -49,6 +49,15 @@ class CameraDefault : public Component {
   void LateUpdate() override;
 
   static void Declare(Declaration<CameraDefault>& d);
+
+ private:
+  // Whether the player's fingers are busy driving: the steering wheel held, a pedal down, or
+  // steering given by anything but tilt. Drag and pinch are then left alone.
+  bool FingersOnTheControls() const;
+  // One-finger drag turns and tilts, two-finger pinch zooms.
+  void HandlePlayerInput();
+  void CalculateDesiredPosition();
+  void UpdatePosition();
 };
 
 }  // namespace furrow
