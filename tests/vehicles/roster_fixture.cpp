@@ -21,7 +21,7 @@ const char* kFarmyard = R"({"objects": [
   {"name": "Tractor", "template": "Tractor", "position": [0, 1.1, 0],
    "components": [{"type": "CarController", "fields": {"lights": {"frontLight": "Headlight"},
                                                        "cameraSwitchView": ["Cab View", "Hood View"]}}],
-   "children": [{"name": "Headlight", "position": [0, 1.5, 2], "components": [{"type": "Light", "fields": {"type": "Spot"}}]},
+   "children": [{"name": "Headlight", "active": true, "position": [0, 1.5, 2], "components": [{"type": "Light", "fields": {"type": "Spot"}}]},
                 {"name": "Cab View", "position": [0, 2.6, 0.2], "rotation": [10, 0, 0]},
                 {"name": "Hood View", "position": [0, 2.0, 2.2], "rotation": [20, 0, 0]}]},
   {"name": "Combine", "template": "Combine", "position": [14, 1.15, 0],
