@@ -64,6 +64,8 @@ class GameUI : public PlayState {
   float animalsTimer = 15;  // seconds to the animals' next products
 
   Task EnableListenerWhenPlaying();
+  // Starts loading scene `number`, held back until the loading bar lets it in.
+  void StartHeldLoad(int number);
   // Shows one of the three on-screen control sets ("WheelSteer", "Buttons", "Accel").
   void ShowControlSet(const std::string& set);
   // The master volume as the sound setting says (on unless the player muted the game).

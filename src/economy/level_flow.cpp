@@ -148,12 +148,17 @@ Task GameUI::LoadLevelGame(float waitTime, int number) {
 
 // The new scene waits at 0.9 until the hub's update has run the loading bar past the
 // progress; then it replaces the map, and this task ends with the hub.
+// (The wait reads the hub's own field: g++ 12 destroys a lambda made inside a co_await
+// expression twice, so a shared handle captured by value there loses a reference too many.)
 Task GameUI::LoadLevelAsync(int number) {
   co_await WaitForSeconds(kLoadDelaySeconds);
-  std::shared_ptr<SceneLoadOperation> load = world().scenes().LoadSceneAsync(number);
-  load->allowSceneActivation = false;
-  sceneLoadingOperation = load;
-  co_await WaitUntil([load] { return load->isDone; });
+  StartHeldLoad(number);
+  co_await WaitUntil([this] { return sceneLoadingOperation->isDone; });
+}
+
+void GameUI::StartHeldLoad(int number) {
+  sceneLoadingOperation = world().scenes().LoadSceneAsync(number);
+  sceneLoadingOperation->allowSceneActivation = false;
 }
 
 void GameUI::RestoreVolume() {
