@@ -19,6 +19,7 @@ class ControllerInWorld : public ::testing::Test {
     SceneObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
     hub = &camera.AddComponent<GameUI>();
+    hub->TapToStart();  // the hub waits paused for the player; these steps run at once
     SceneObject& vehicle = world.CreateObject("Tractor");
     wheelObject = &world.CreateObject("Wheel", &vehicle.transform());
     wheel = &wheelObject->AddComponent<PhysicsWheel>();
