@@ -89,6 +89,8 @@ void GameUI::Update() {
   SetText(farmingStatusUI, OneDecimal(statics.CurrentFarmingPercent));
   SetShown(gamePanels.mapUIPanel, ShowingMap);
   SetShown(gamePanels.Panels, !ShowingMap);
+  // The full map's camera draws only while its map is on show (the markers read its flag).
+  if (SceneObject* camera = fullMapCamera.get(); camera && camera->activeSelf() != ShowingMap) camera->SetActive(ShowingMap);
 
   BurnFuel(dt);
 

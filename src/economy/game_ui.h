@@ -15,13 +15,14 @@
 #include "platform/scene/declaration.h"
 #include "play/component_refs.h"
 #include "play/play_state.h"
+#include "vehicles/full_map_switch.h"
 
 namespace furrow {
 
 struct SceneLoadOperation;
 class World;
 
-class GameUI : public PlayState {
+class GameUI : public PlayState, public FullMapSwitch {
  public:
   // This world's hub, as the hub (folders below this one see it as PlayState::manager).
   struct PublishedHub {
@@ -38,7 +39,8 @@ class GameUI : public PlayState {
   // The mission flag: driving is blocked while a mission starts.
   void StartCurrentMission();
   void CancelCurrentMission();
-  void ShowMap(bool active);
+  void ShowMap(bool active) override;
+  bool FullMapShown() const override { return ShowingMap; }
   // Pause and play.
   void PuasedLevel();
   void ResumeLevel();

@@ -8,12 +8,13 @@
 #include "platform/scene/component.h"
 #include "platform/scene/declaration.h"
 #include "platform/scene/handle.h"
+#include "vehicle/camera_focus.h"
 
 namespace furrow {
 
 class Transform;
 
-class CameraDefault : public Component {
+class CameraDefault : public Component, public CameraFocus {
  public:
   Ref<Transform> TargetLookAt;  // nothing is done while it is empty
   float Distance = 0;           // current (smoothed) distance
@@ -44,6 +45,9 @@ class CameraDefault : public Component {
   static float ClampAngle(float angle, float min, float max);
   // The orbit point at pitch `rotationX` and yaw offset `rotationY`, `distance` from the target.
   Vector3 CalculatePosition(float rotationX, float rotationY, float distance) const;
+
+  // The dashboard shows the vehicle this camera follows.
+  Transform* FocusTarget() const override { return TargetLookAt.get(); }
 
   void Start() override;
   void LateUpdate() override;

@@ -76,13 +76,15 @@ TEST_F(MapLayer, IconsAreMadeFlatUnderTheirObjectsAtTheIconHeight) {
 }
 
 TEST_F(MapLayer, IconsGrowWhileTheFullMapIsShown) {
-  SceneObject& fullMap = *world.FindByName("Full Map Camera", true);
+  GameUI* hub = GameUI::manager.in(world);
+  ASSERT_NE(hub, nullptr);
   struct Step {
     bool shown;
     Vector3 field, car;  // the car's icon does not scale with the map
   } steps[] = {{false, {1, 1, 1}, {2, 2, 1}}, {true, {1.8f, 1.8f, 1.8f}, {2, 2, 1}}, {false, {1, 1, 1}, {2, 2, 1}}};
   for (const Step& s : steps) {
-    fullMap.SetActive(s.shown);
+    hub->ShowMap(s.shown);  // the hub shows the full map's camera with the map
+    Frame();
     Frame();
     const std::string what = s.shown ? "map shown" : "map hidden";
     ExpectNear(Icon(*field).localScale(), s.field, what);
