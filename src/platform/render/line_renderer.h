@@ -11,6 +11,8 @@ namespace furrow {
 
 class LineRenderer final : public Renderer {
  public:
+  LineRenderer() : Renderer(RendererKind::Line) {}
+
   std::vector<Vector3> positions{{0, 0, 0}, {0, 0, 1}};
   float startWidth = 0.1f;
   float endWidth = 0.1f;

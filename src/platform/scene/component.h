@@ -2,6 +2,7 @@
 // Components: behaviour attached to a scene object. The world calls the hooks below at fixed
 // points of the frame (see World::RunFrame for the order); every hook has an empty default.
 #include <coroutine>
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/contact.h"
@@ -29,6 +30,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
+
+  // Its place in the creation order of its world's components (never reused).
+  uint64_t serial() const { return serial_; }
 
   // This component's registered type (its declaration of fields and operations), or nullptr.
   const ComponentType* Type() const;
@@ -65,6 +69,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool running_ = false;  // OnEnable has been called and OnDisable not since
+  uint64_t serial_ = 0;   // creation order in its world: the order of the per-type lists
 };
 
 }  // namespace furrow

@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/runtime/log.h"
 #include "platform/scene/scene_manager.h"
@@ -19,7 +20,7 @@ World::~World() {
   }
   for (Component* c : components_) {
     if (c->running_) {
-      c->running_ = false;
+      SetRunning(*c, false);
       c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
@@ -39,6 +40,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
   obj.transform_ = transform.get();
   transform->owner_ = &obj;
   obj.components_.push_back(std::move(transform));
+  obj.transform_->serial_ = next_serial_++;
   components_.push_back(obj.transform_);
   if (parent) {
     obj.transform_->parent_ = parent;
@@ -135,7 +137,19 @@ void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 
 // --- Lifecycle ------------------------------------------------------------------------------
 
+size_t World::NextTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void World::SetRunning(Component& c, bool running) {
+  c.running_ = running;
+  for (const auto& list : type_lists_)
+    if (list) list->Update(c, running);
+}
+
 void World::OnComponentAdded(Component& c) {
+  c.serial_ = next_serial_++;
   components_.push_back(&c);
   if (!hold_awake_ && c.owner_->activeInHierarchy()) Wake(c);
 }
@@ -153,12 +167,12 @@ void World::RefreshRunning(Component& c) {
   const bool should_run =
       c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy() && !c.being_destroyed_;
   if (should_run && !c.running_) {
-    c.running_ = true;
+    SetRunning(c, true);
     c.OnEnable();
     if (!c.started_ && std::find(pending_start_.begin(), pending_start_.end(), &c) == pending_start_.end())
       pending_start_.push_back(&c);
   } else if (!should_run && c.running_) {
-    c.running_ = false;
+    SetRunning(c, false);
     c.OnDisable();
   }
 }
@@ -289,7 +303,7 @@ void World::FlushDestroyed() {
     for (Component* c : dying) {
       tasks_.StopAll(*c);
       if (c->running_) {
-        c->running_ = false;
+        SetRunning(*c, false);
         c->OnDisable();
       }
       if (c->awoken_) {

@@ -77,7 +77,7 @@ class OffscreenRender : public testing::Test {
   }
 
   void Render() {
-    VisibilityPass::Run(world_, frame_);
+    visibility_.Run(world_, frame_, true);
     renderer_.RenderFrame(frame_, settings_, display_, kW, kH);
     int w = 0, h = 0;
     ASSERT_TRUE(renderer_.ReadFrame(pixels_, w, h));
@@ -99,6 +99,7 @@ class OffscreenRender : public testing::Test {
   World world_;
   Display display_;
   RenderSettings settings_;
+  VisibilityPass visibility_;
   FrameScene frame_;
   Camera* camera_ = nullptr;
   Mesh* mesh_ = nullptr;
