@@ -27,6 +27,7 @@ class LineRenderer final : public Renderer {
   Vector3 GetPosition(int index) const;
   // The points in world space.
   std::vector<Vector3> WorldPositions() const;
+  void WorldPositions(std::vector<Vector3>& out) const;  // into storage the caller keeps
 
   BoundingBox worldBounds() const override;
   MaterialPtr drawMaterial() const override;
