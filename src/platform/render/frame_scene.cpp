@@ -16,13 +16,15 @@ void VisibilityPass::Run(World& world, FrameScene& out, bool for_drawing) {
   out.lights.clear();
   out.blur = nullptr;
 
-  // Render targets first (the screen may show them), then by depth; ties keep creation order.
+  // Render targets first (the screen may show them), then by depth; ties keep creation order
+  // (a plain sort with the order as the last key: a stable one would allocate each frame).
   const std::vector<Camera*>& running = world.Running<Camera>();
   order_.assign(running.begin(), running.end());
-  std::stable_sort(order_.begin(), order_.end(), [](const Camera* a, const Camera* b) {
+  std::sort(order_.begin(), order_.end(), [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
-    return a->depth < b->depth;
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->serial() < b->serial();
   });
   // The views keep their lists' storage from frame to frame.
   out.views.resize(order_.size(), FrameScene::View{nullptr, 1, {}, {}});

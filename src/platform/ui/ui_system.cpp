@@ -155,8 +155,10 @@ void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
         if (&outer->transform() == up && !outer->IsBeingDestroyed()) nested = true;
     if (!nested) canvases_.push_back(c);
   }
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Ties keep creation order (a plain sort with it as the last key allocates nothing).
+  std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->serial() < b->serial();
+  });
 
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   for (Canvas* canvas : canvases_) {

@@ -545,9 +545,11 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   }
 
   // Blended things far to near (after their sorting order), each on its own.
-  std::stable_sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) {
+  // (Plain sorts with a last key that keeps ties in scene order: a stable sort allocates.)
+  std::sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) {
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.renderer->serial() < b.renderer->serial();
   });
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -661,7 +663,9 @@ void GlRenderer::State::DrawBatches() {
     batches.push_back({i, j - i, opaque[order[i]].distance});
     i = j;
   }
-  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.first < b.first;
+  });
 
   // The instance data of each batch must lie together: copy it into batch order.
   std::vector<float>& data = instances;
@@ -778,8 +782,9 @@ void GlRenderer::State::CollectLights(const FrameScene& scene, const Camera& cam
       lights.local.push_back({l, p, l->transform().forward()});
     }
   }
-  std::stable_sort(lights.directional.begin(), lights.directional.end(),
-                   [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+  std::sort(lights.directional.begin(), lights.directional.end(), [](const Light* a, const Light* b) {
+    return a->intensity != b->intensity ? a->intensity > b->intensity : a->serial() < b->serial();
+  });
 }
 
 LightPick GlRenderer::State::PickLights(const BoundingBox& box, int layer) const {
