@@ -7,7 +7,9 @@
 // target {"renderTarget": "Minimap", "width": 256, "height": 256}. The same name always gives
 // the same texture object, so a camera and a UI image naming one render target share it.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,10 @@ class Texture {
  public:
   // A blank (transparent black) texture of the given size.
   Texture(std::string name, int width, int height);
+  // A texture whose pixels are made on first use by `fill` (given the blank pixels): the
+  // generated textures cost nothing until something draws or reads them.
+  using Fill = std::function<void(std::vector<uint8_t>& pixels)>;
+  Texture(std::string name, int width, int height, Fill fill);
   // A render target: no pixels on the CPU side; the renderer keeps its image on the GPU.
   static std::shared_ptr<Texture> CreateRenderTarget(std::string name, int width, int height);
 
@@ -35,8 +41,14 @@ class Texture {
   bool isRenderTarget() const { return render_target_; }
 
   // Pixels as RGBA bytes, rows from the bottom up (the screen's y-up convention).
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  std::vector<uint8_t>& pixels() { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    MakePixels();
+    return pixels_;
+  }
+  std::vector<uint8_t>& pixels() {
+    MakePixels();
+    return pixels_;
+  }
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   // Tells the renderer to upload the pixels again after they were changed.
@@ -50,7 +62,12 @@ class Texture {
   std::string name_;
   int width_, height_;
   bool render_target_ = false;
-  std::vector<uint8_t> pixels_;
+  void MakePixels() const {
+    if (fill_) std::call_once(filled_, [this] { fill_(pixels_); });
+  }
+  mutable std::vector<uint8_t> pixels_;
+  Fill fill_;
+  mutable std::once_flag filled_;
   unsigned version_ = 1;
 };
 
