@@ -7,6 +7,7 @@
 //   mean_ms         mean wall time of a frame
 //   cpu_ms          mean process CPU time of a frame (every thread: the rasteriser's too)
 //   first_frame_ms  from opening the window until the first frame was drawn
+//   first_frame_from_start_ms  the same from the program's start (for a run of one scene)
 // FURROW_BENCH_SHOTS=DIR saves each scene's last frame there.
 // scripts/peer_side_by_side.py runs the boxes against the peer; scripts/bench_pairs.py
 // compares two builds.
@@ -39,6 +40,9 @@ namespace furrow {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+// About when the program started (static initialisation), for the first frame of a run that
+// times one scene only.
+const auto program_start = std::chrono::steady_clock::now();
 
 double CpuSeconds() {
   timespec t{};
@@ -162,7 +166,10 @@ void RunScene(benchmark::State& state, const std::string& name,
     glFinish();  // count the GPU's work in the frame
   };
   frame();
-  const double first_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened_at).count();
+  const auto first_at = std::chrono::steady_clock::now();
+  const double first_ms = std::chrono::duration<double, std::milli>(first_at - opened_at).count();
+  state.counters["first_frame_from_start_ms"] =
+      std::chrono::duration<double, std::milli>(first_at - program_start).count();
   for (int i = 0; i < 20; ++i) frame();  // uploads, shader builds and first-frame work out of the way
   std::vector<double> ms;
   const double cpu0 = CpuSeconds();
