@@ -43,13 +43,15 @@ class Component : public Object {
   // Ends every task this component started.
   void StopAllTasks();
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The three per-frame ones are called only on components that override
+  // them: reaching the empty one here takes the component out of that pass for good. So an
+  // override never calls Component's own (it does nothing anyway).
   virtual void Awake() {}           // at creation (or when the object first becomes active)
   virtual void OnEnable() {}        // each time it starts running
   virtual void Start() {}           // once, before its first frame or physics-step update
-  virtual void FixedUpdate() {}     // every physics step, before the physics world steps
-  virtual void Update() {}          // every frame
-  virtual void LateUpdate() {}      // every frame, after all Updates and staged tasks
+  virtual void FixedUpdate();       // every physics step, before the physics world steps
+  virtual void Update();            // every frame
+  virtual void LateUpdate();        // every frame, after all Updates and staged tasks
   virtual void OnDisable() {}       // each time it stops running (also before destruction)
   virtual void OnDestroy() {}       // once, before it is freed
 
@@ -70,6 +72,8 @@ class Component : public Object {
   bool started_ = false;
   bool running_ = false;  // OnEnable has been called and OnDisable not since
   uint64_t serial_ = 0;   // creation order in its world: the order of the per-type lists
+  uint8_t empty_hooks_ = 0;  // per-frame hooks found not overridden (bits: World::HookBit)
+  void NoteEmptyHook(uint8_t bit);
 };
 
 }  // namespace furrow

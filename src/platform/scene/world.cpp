@@ -151,6 +151,9 @@ void World::SetRunning(Component& c, bool running) {
 void World::OnComponentAdded(Component& c) {
   c.serial_ = next_serial_++;
   components_.push_back(&c);
+  fixed_updates_.push_back(&c);
+  updates_.push_back(&c);
+  late_updates_.push_back(&c);
   if (!hold_awake_ && c.owner_->activeInHierarchy()) Wake(c);
 }
 
@@ -258,34 +261,18 @@ void World::RunFrame(float real_dt) {
   for (int s = 0; s < steps; ++s) {
     RunStarts();
     clock_.inPhysicsStep = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->running_ && !c->being_destroyed_) c->FixedUpdate();
-    }
+    RunHookPass(fixed_updates_, kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
     for (WorldSystem* sys : systems_) sys->PhysicsStep(clock_.fixedDeltaTime);
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.inPhysicsStep = false;
   }
 
   RunStarts();
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->running_ && !c->being_destroyed_) c->Update();
-    }
-  }
+  RunHookPass(updates_, kUpdateHook, [](Component& c) { c.Update(); });
 
   tasks_.Tick(clock_.scaledFrameTime, clock_.unscaledDeltaTime);
 
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->running_ && !c->being_destroyed_) c->LateUpdate();
-    }
-  }
+  RunHookPass(late_updates_, kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
 
   in_frame_ = false;
   FlushDestroyed();
@@ -314,6 +301,7 @@ void World::FlushDestroyed() {
     if (destroy_pending_) continue;  // more was destroyed: call those back first
 
     std::erase_if(components_, [](Component* c) { return c->being_destroyed_; });
+    hooks_stale_ = true;
     std::erase_if(pending_start_, [](Component* c) { return c->being_destroyed_; });
     // Components removed from live objects.
     for (auto& obj : objects_) {
@@ -329,8 +317,19 @@ void World::FlushDestroyed() {
     std::erase_if(roots_, [](SceneObject* o) { return o->being_destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->being_destroyed_; });
   }
+  if (hooks_stale_) PruneHookLists();
   tasks_.Prune();
   for (WorldSystem* sys : systems_) sys->AfterFlush();
+}
+
+void World::PruneHookLists() {
+  hooks_stale_ = false;
+  auto prune = [](std::vector<Component*>& list, uint8_t bit) {
+    std::erase_if(list, [bit](Component* c) { return c->being_destroyed_ || (c->empty_hooks_ & bit); });
+  };
+  prune(fixed_updates_, kFixedUpdateHook);
+  prune(updates_, kUpdateHook);
+  prune(late_updates_, kLateUpdateHook);
 }
 
 void World::DestroyAllExceptPersistent(const std::vector<SceneObject*>& spare) {

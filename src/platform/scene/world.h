@@ -140,7 +140,23 @@ class World {
   // Destroys every root that is neither kept across scenes nor in `spare`, and flushes.
   void DestroyAllExceptPersistent(const std::vector<SceneObject*>& spare = {});
 
+  // The per-frame passes, each over the components that have that hook.
+  static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+
  private:
+  friend class Component;
+  // Calls one per-frame hook on every started, running component that has it. Components
+  // created during the pass wait for the next one.
+  template <class F>
+  void RunHookPass(std::vector<Component*>& list, uint8_t bit, F&& hook) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c->started_ && c->running_ && !c->being_destroyed_ && !(c->empty_hooks_ & bit)) hook(*c);
+    }
+  }
+  // Drops destroyed components and those without the hook from the pass lists.
+  void PruneHookLists();
   template <class F>
   static SceneObject* VisitSubtree(SceneObject& object, F& visit) {
     if (object.IsBeingDestroyed()) return nullptr;
@@ -225,6 +241,9 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, in creation order
   std::vector<SceneObject*> roots_;                    // root objects, in hierarchy order
   std::vector<Component*> components_;                 // every component, in creation order
+  // The components of each per-frame pass, in creation order (transforms have no hooks).
+  std::vector<Component*> fixed_updates_, updates_, late_updates_;
+  bool hooks_stale_ = false;  // some component turned out to lack a hook
   std::vector<Component*> pending_start_;
   std::vector<std::unique_ptr<TypeList>> type_lists_;  // by TypeSlot<T>(); null until asked for
   uint64_t next_serial_ = 0;
