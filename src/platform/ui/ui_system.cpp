@@ -113,16 +113,40 @@ const UiSystem::Parts& UiSystem::PartsOf(const SceneObject& obj) {
   p.lastSerial = last;
   p.rect = nullptr;
   p.groups.clear();
+  p.selectables.clear();
+  p.toggles.clear();
+  p.isCanvas = false;
   p.drawn.clear();
   for (const auto& c : components) {
     Component* comp = c.get();
     if (auto* rt = dynamic_cast<RectTransform*>(comp); rt && !p.rect) p.rect = rt;
     if (auto* g = dynamic_cast<CanvasGroup*>(comp)) p.groups.push_back(g);
+    if (auto* sel = dynamic_cast<Selectable*>(comp)) p.selectables.push_back(sel);
+    if (auto* tg = dynamic_cast<Toggle*>(comp)) p.toggles.push_back(tg);
+    if (dynamic_cast<Canvas*>(comp)) p.isCanvas = true;
     if (dynamic_cast<Graphic*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::Graphic, comp);
     else if (dynamic_cast<Slider*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::SliderTrack, comp);
     else if (dynamic_cast<Toggle*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::ToggleBox, comp);
   }
   return p;
+}
+
+void UiSystem::FindControls(const Transform& at, const Component& graphic, UiDrawItem& item) {
+  bool tint_found = false, toggle_found = false;
+  for (const Transform* t = &at; t && !(tint_found && toggle_found); t = t->parent()) {
+    const Parts& parts = PartsOf(t->sceneObject());
+    for (Selectable* s : parts.selectables)
+      if (!tint_found && !s->IsBeingDestroyed() && s->isActiveAndEnabled() && s->tintedGraphic() == &graphic) {
+        item.tintedBy = s;
+        tint_found = true;
+      }
+    for (Toggle* tg : parts.toggles)
+      if (!toggle_found && !tg->IsBeingDestroyed() && tg->graphic.get() == &graphic) {
+        item.checkmarkOf = tg;
+        toggle_found = true;
+      }
+    if (parts.isCanvas) break;
+  }
 }
 
 // Opacity and raycast blocking of the canvas groups on one object.
@@ -202,6 +226,7 @@ void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canva
         case UiDrawItem::Kind::Graphic: {
           auto* g = static_cast<Graphic*>(comp);
           items_.push_back({kind, g, space, rect, canvas, a, b && g->raycastTarget});
+          FindControls(*child, *g, items_.back());
           break;
         }
         case UiDrawItem::Kind::SliderTrack: {

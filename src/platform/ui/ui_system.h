@@ -20,6 +20,8 @@ class SceneObject;
 class Transform;
 class Canvas;
 class CanvasGroup;
+class Selectable;
+class Toggle;
 class RectTransform;
 
 // One thing to draw, in drawing order (later on top).
@@ -32,6 +34,10 @@ struct UiDrawItem {
   Canvas* canvas;
   float alpha;             // canvas groups' opacity above and on it
   bool raycast;            // pointers can hit it
+  // For a graphic: the control that tints it (as it stood at layout), and the toggle whose
+  // check mark it is; found by the layout so that drawing looks nothing up.
+  const Selectable* tintedBy = nullptr;
+  const Toggle* checkmarkOf = nullptr;
 };
 
 class UiSystem {
@@ -68,10 +74,15 @@ class UiSystem {
     uint64_t seenInLayout = 0;
     RectTransform* rect = nullptr;
     std::vector<CanvasGroup*> groups;
+    std::vector<Selectable*> selectables;
+    std::vector<Toggle*> toggles;
+    bool isCanvas = false;
     std::vector<std::pair<UiDrawItem::Kind, Component*>> drawn;  // graphics, sliders, toggles
   };
   const Parts& PartsOf(const SceneObject& obj);
   void ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks);
+  // Fills in the controls above (or on) a graphic that change how it is drawn.
+  void FindControls(const Transform& at, const Component& graphic, UiDrawItem& item);
   void LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks);
   void Begin(Vector2 position, int id);
   void Move(Pointer& p, Vector2 position, Vector2 delta);
