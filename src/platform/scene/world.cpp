@@ -301,7 +301,7 @@ void World::FlushDestroyed() {
     if (destroy_pending_) continue;  // more was destroyed: call those back first
 
     std::erase_if(components_, [](Component* c) { return c->being_destroyed_; });
-    hooks_stale_ = true;
+    PruneHookLists();  // while the dying ones are still in memory
     std::erase_if(pending_start_, [](Component* c) { return c->being_destroyed_; });
     // Components removed from live objects.
     for (auto& obj : objects_) {

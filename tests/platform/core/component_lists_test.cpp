@@ -57,8 +57,8 @@ class Ticker : public Component {
 };
 
 TEST(ComponentLists, PassesCallOnlyWhatHasTheHookAndNoOneAfterDestruction) {
+  Journal journal;  // outlives the world, whose teardown still calls the probe
   World world;
-  Journal journal;
   SceneObject& o = world.CreateObject("o");
   for (int i = 0; i < 50; ++i) o.AddComponent<Other>();  // no hooks: they drop out of the passes
   Ticker& ticker = o.AddComponent<Ticker>();
