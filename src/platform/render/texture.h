@@ -6,6 +6,7 @@
 // Scene data names a texture: "Soil" (built-in or assets/textures/Soil.png), or a render
 // target {"renderTarget": "Minimap", "width": 256, "height": 256}. The same name always gives
 // the same texture object, so a camera and a UI image naming one render target share it.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,10 @@ class Texture {
   }
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
+  // True while the pixels of a texture made on first use are still to be made (safe to ask from
+  // any thread; making them, through pixels(), is too).
+  bool pixelsPending() const { return fill_ && !filled_.load(std::memory_order_acquire); }
+
   // Tells the renderer to upload the pixels again after they were changed.
   void Apply() { ++version_; }
   unsigned version() const { return version_; }
@@ -63,11 +68,16 @@ class Texture {
   int width_, height_;
   bool render_target_ = false;
   void MakePixels() const {
-    if (fill_) std::call_once(filled_, [this] { fill_(pixels_); });
+    if (fill_)
+      std::call_once(fill_once_, [this] {
+        fill_(pixels_);
+        filled_.store(true, std::memory_order_release);
+      });
   }
   mutable std::vector<uint8_t> pixels_;
   Fill fill_;
-  mutable std::once_flag filled_;
+  mutable std::once_flag fill_once_;
+  mutable std::atomic<bool> filled_{false};
   unsigned version_ = 1;
 };
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -264,7 +266,12 @@ struct GlRenderer::State {
   std::vector<size_t> particle_order;
   std::vector<Vector3> line_points;
 
+  std::vector<const Texture*> pending_pixels;
+
   bool Build(std::string& error);
+  // Paints, side by side on several threads, the generated textures this frame is the first
+  // to draw (the first frame of a scene meets most of them at once).
+  void MakePendingPixels(const FrameScene& scene);
   SurfaceProgram* BuildSurface(const shaders::SurfaceVariant& v, std::string& error);
   // The program for a combination: its own once built, the generic one until then.
   SurfaceProgram& Surface(const shaders::SurfaceVariant& v);
@@ -343,6 +350,33 @@ bool GlRenderer::State::Build(std::string& error) {
   glow = FindTexture("Glow", "", unused);
   white = WhiteTexture();
   return true;
+}
+
+void GlRenderer::State::MakePendingPixels(const FrameScene& frame_scene) {
+  pending_pixels.clear();
+  auto want = [this](const TexturePtr& t) {
+    if (t && t->pixelsPending() &&
+        std::find(pending_pixels.begin(), pending_pixels.end(), t.get()) == pending_pixels.end())
+      pending_pixels.push_back(t.get());
+  };
+  for (const Renderer* r : frame_scene.renderers) {
+    if (const Material* m = r->material.get()) {
+      want(m->mainTexture);
+      want(m->workTexture);
+    }
+    if (r->kind() == RendererKind::Sprite)
+      if (const Sprite* sprite = static_cast<const SpriteRenderer*>(r)->sprite.get()) want(sprite->texture);
+  }
+  if (pending_pixels.size() < 2) return;  // a single one is made where it is drawn
+  const size_t workers = std::min<size_t>(pending_pixels.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < pending_pixels.size(); i = next++) pending_pixels[i]->pixels();
+  };
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
 }
 
 SurfaceProgram* GlRenderer::State::BuildSurface(const shaders::SurfaceVariant& v, std::string& error) {
@@ -439,6 +473,7 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  s.MakePendingPixels(scene);
   for (const FrameScene::View& view : scene.views) s.DrawView(scene, view);
 
   glDisable(GL_SCISSOR_TEST);
