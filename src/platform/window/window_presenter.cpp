@@ -222,7 +222,7 @@ bool WindowPresenter::PumpEvents(World& world) {
 
 void WindowPresenter::Present(World& world) {
   if (!window_) return;
-  services_.AfterFrame(world);
+  services_.AfterFrame(world, true);
   // The updates may have moved, shown or hidden widgets: lay out again for drawing.
   services_.ui.Layout(world, drawable_w_, drawable_h_, services_.display.dpiScale());
   renderer_.RenderFrame(services_.frame, services_.renderSettings, services_.display, drawable_w_, drawable_h_);
