@@ -1,6 +1,16 @@
 // Frame time of the window presenter at 1280 × 720 (SDL's offscreen driver unless a display
-// is set: Mesa's software rasteriser here): the demo scene, and 500 moving lit boxes. Each
-// reports the median of its frames (GPU work included) as "median_ms".
+// is set: Mesa's software rasteriser here) over a table of fixed scenes: the 200 boxes of the
+// side-by-side picture, the demo yard, 500 moving lit boxes, and every scene file named in
+// kSceneFiles that the assets hold (the game map once it exists). Each reports, over its
+// frames (GPU work included):
+//   median_ms       median wall time of a frame
+//   mean_ms         mean wall time of a frame
+//   cpu_ms          mean process CPU time of a frame (every thread: the rasteriser's too)
+//   first_frame_ms  from opening the window until the first frame was drawn
+//   first_frame_from_start_ms  the same from the program's start (for a run of one scene)
+// FURROW_BENCH_SHOTS=DIR saves each scene's last frame there.
+// scripts/peer_side_by_side.py runs the boxes against the peer; scripts/bench_pairs.py
+// compares two builds.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -9,7 +19,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <vector>
 
 #include "platform/geometry/mesh_shapes.h"
@@ -25,6 +40,15 @@ namespace furrow {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+// About when the program started (static initialisation), for the first frame of a run that
+// times one scene only.
+const auto program_start = std::chrono::steady_clock::now();
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Bobs and turns its object: every box moves every frame.
 class Bobber : public Component {
@@ -40,7 +64,34 @@ class Bobber : public Component {
   static void Declare(Declaration<Bobber>&) {}
 };
 
-void BuildBoxes(World& world) {
+// The peer's picture: 200 boxes 2 m wide on a 1 m grid (20 × 10, overlapping) under one sun,
+// seen from (0, 5, -10) looking at the origin. The peer's world is right-handed with the
+// camera on +z; ours is left-handed, so its z is mirrored and the picture is the same.
+bool BuildCubes200(World& world, std::string&) {
+  SceneObject& cam = world.CreateObject("Camera");
+  cam.tag = "MainCamera";
+  cam.transform().SetPosition({0, 5, -10});
+  cam.transform().LookAt({0, 0, 0});
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.fieldOfView = 70;
+  camera.nearClipPlane = 0.05f;
+  camera.farClipPlane = 100;
+  camera.clearFlags = CameraClearFlags::SolidColor;
+  camera.backgroundColor = {0.3f, 0.3f, 0.3f, 1};
+  SceneObject& sun = world.CreateObject("Sun");  // shining along +z, as the peer's along -z
+  sun.AddComponent<Light>().type = LightType::Directional;
+  auto box_mesh = shapes::Box({2, 2, 2});
+  auto material = std::make_shared<Material>();
+  for (int i = 0; i < 200; ++i) {
+    SceneObject& box = world.CreateObject("Box");
+    box.transform().SetPosition({static_cast<float>(i % 20 - 10), 0, -static_cast<float>(i / 20 - 10)});
+    box.AddComponent<MeshFilter>().mesh = box_mesh;
+    box.AddComponent<MeshRenderer>().material = material;
+  }
+  return true;
+}
+
+bool BuildMovingBoxes(World& world, std::string&) {
   SceneObject& cam = world.CreateObject("Camera");
   cam.tag = "MainCamera";
   cam.transform().SetPosition({0, 30, -45});
@@ -71,11 +122,26 @@ void BuildBoxes(World& world) {
     box.AddComponent<MeshRenderer>().material = m;
     box.AddComponent<Bobber>().phase = static_cast<float>(i) * 0.37f;
   }
+  return true;
 }
 
-void RunScene(benchmark::State& state, bool demo) {
+std::function<bool(World&, std::string&)> SceneFile(std::string name) {
+  return [name](World& world, std::string& error) {
+    return world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error) && world.scenes().LoadNow(name, &error);
+  };
+}
+
+// Scene files benchmarked when the assets hold them: name in the report, scene name.
+const char* const kSceneFiles[][2] = {
+    {"DemoYard", "Demo"},
+    {"GameMap", "GameMap"},
+};
+
+void RunScene(benchmark::State& state, const std::string& name,
+              const std::function<bool(World&, std::string&)>& build) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
+  const auto opened_at = std::chrono::steady_clock::now();
   World world;
   std::unique_ptr<Presenter> presenter = CreateWindowPresenter();
   PresenterOptions options;
@@ -88,14 +154,10 @@ void RunScene(benchmark::State& state, bool demo) {
     return;
   }
   presenter->Attach(world);
-  if (demo) {
-    if (!world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error) || !world.scenes().LoadNow("Demo", &error)) {
-      state.SkipWithError(error.c_str());
-      presenter->Close();
-      return;
-    }
-  } else {
-    BuildBoxes(world);
+  if (!build(world, error)) {
+    state.SkipWithError(error.c_str());
+    presenter->Close();
+    return;
   }
   auto frame = [&] {
     presenter->PumpEvents(world);
@@ -103,24 +165,50 @@ void RunScene(benchmark::State& state, bool demo) {
     presenter->Present(world);
     glFinish();  // count the GPU's work in the frame
   };
-  for (int i = 0; i < 20; ++i) frame();  // uploads and first-frame work out of the way
+  frame();
+  const auto first_at = std::chrono::steady_clock::now();
+  const double first_ms = std::chrono::duration<double, std::milli>(first_at - opened_at).count();
+  state.counters["first_frame_from_start_ms"] =
+      std::chrono::duration<double, std::milli>(first_at - program_start).count();
+  for (int i = 0; i < 20; ++i) frame();  // uploads, shader builds and first-frame work out of the way
   std::vector<double> ms;
+  const double cpu0 = CpuSeconds();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+  const double cpu_s = CpuSeconds() - cpu0;
+  if (!ms.empty()) {
+    const double total = std::accumulate(ms.begin(), ms.end(), 0.0);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["mean_ms"] = total / static_cast<double>(ms.size());
+    state.counters["cpu_ms"] = cpu_s * 1000 / static_cast<double>(ms.size());
+  }
+  state.counters["first_frame_ms"] = first_ms;
+  // FURROW_BENCH_SHOTS=DIR keeps each scene's last frame as DIR/NAME.png, to see what was timed.
+  if (const char* dir = std::getenv("FURROW_BENCH_SHOTS"))
+    if (!presenter->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) state.SetLabel(error);
   world.DestroyAllExceptPersistent();
   presenter->Close();
 }
 
-void BM_DemoScene(benchmark::State& state) { RunScene(state, true); }
-void BM_FiveHundredMovingLitBoxes(benchmark::State& state) { RunScene(state, false); }
-
-BENCHMARK(BM_DemoScene)->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_FiveHundredMovingLitBoxes)->Unit(benchmark::kMillisecond)->Iterations(120);
+int RegisterScenes() {
+  auto add = [](const std::string& name, std::function<bool(World&, std::string&)> build, int frames) {
+    benchmark::RegisterBenchmark(("BM_Render/" + name).c_str(),
+                                 [name, build](benchmark::State& state) { RunScene(state, name, build); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(frames);
+  };
+  add("Cubes200", BuildCubes200, 300);  // as many frames as the peer counts
+  for (const auto& [report, scene] : kSceneFiles)
+    if (std::filesystem::exists(std::string(FURROW_SOURCE_DIR "/assets/scenes/") + scene + ".json"))
+      add(report, SceneFile(scene), 120);
+  add("MovingBoxes500", BuildMovingBoxes, 120);
+  return 0;
+}
+const int registered = RegisterScenes();
 
 }  // namespace
 }  // namespace furrow

@@ -1,43 +1,32 @@
 #include "game_components.h"
 
-#include "economy/game_ui.h"
+#include "economy/economy_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/core_components.h"
 #include "platform/ui/ui_components.h"
-#include "vehicle/car_controller.h"
-#include "vehicle/centre_of_mass.h"
-#include "vehicle/debug_info.h"
-#include "vehicle/steering_wheel.h"
+#include "vehicle/vehicle_components.h"
+#include "vehicles/vehicles_components.h"
+#include "world/world_components.h"
 
 namespace furrow {
 
-namespace {
-
-// The platform's components: each service registers its own.
-void RegisterPlatformComponents() {
+void RegisterGameComponents() {
+  // The platform's components: each service registers its own.
   RegisterAudioComponents();
   RegisterPhysicsComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterCoreComponents();
-}
 
-}  // namespace
-
-void RegisterGameComponents() {
-  RegisterPlatformComponents();
-
-  ComponentRegistry& r = ComponentRegistry::Global();
-  // Vehicle simulation.
-  r.Register<CarController>("CarController");
-  r.Register<CentreOfMass>("CentreOfMass");
-  r.Register<SteeringWheel>("SteeringWheel");
-  r.Register<DebugInfo>("DebugInfo");
-  // Play state and economy.
-  r.Register<GameUI>("GameUI");
+  // The game's, one call per folder in the folders' order (docs/architecture.md).
+  ComponentRegistry& registry = ComponentRegistry::Global();
+  RegisterVehicleComponents(registry);
+  RegisterWorldComponents(registry);
+  RegisterVehiclesComponents(registry);
+  RegisterEconomyComponents(registry);
 }
 
 }  // namespace furrow

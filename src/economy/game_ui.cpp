@@ -1,31 +1,150 @@
 #include "economy/game_ui.h"
 
-#include "platform/scene/scene_object.h"
-#include "vehicle/steering_wheel.h"
+#include "economy/advertising.h"
+#include "economy/hub_timers.h"
+#include "economy/hud_format.h"
+#include "economy/loading_bar.h"
+#include "economy/shown.h"
+#include "economy/tutorial_guidance.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "vehicles/vehicle_gui.h"
 
 namespace furrow {
 
-Ref<GameUI> GameUI::manager;
+namespace {
 
-void GameUI::Awake() {
-  // Published at creation: the saved-game loader writes into the hub during its own creation.
-  manager = this;
+constexpr int kTopBanner = 1;
+// A game saved beyond this step has finished the tutorial's cards.
+constexpr int kLastReshownTutorial = 5;
+constexpr float kListenerDelay = 0.5f;
+
+void SetText(const Ref<Text>& text, const std::string& value) {
+  if (text) text->text = value;
 }
 
-void GameUI::OnDestroy() {
-  if (manager == this) manager.reset();
+}  // namespace
+
+GameUI* GameUI::PublishedHub::in(const World& world) const {
+  return dynamic_cast<GameUI*>(PlayState::manager.in(world));
+}
+
+// Runs before the saved-game loader's creation, which writes into the published hub.
+void GameUI::Awake() {
+  if (Advertising* ads = FindAdvertising(world())) {
+    ads->BannerCreateView(kTopBanner);
+    ads->BannerLoadAd(kTopBanner);
+  }
+  PlayState::Awake();  // publishes the hub
+  vehicleGUI = FindNamed<VehicleGUI>(sceneObject());
+
+  // The game waits paused for the player's first choice.
+  world().clock().timeScale = 0;
+  SetMasterVolume(0);
+
+  // A world without a store reads as a fresh one.
+  SettingsStore* store = world().Service<SettingsStore>();
+  if (store && store->GetFloat("Sensitivity") == 0) store->SetFloat("Sensitivity", 1.0f);
+  if (store && store->GetInt("SaveGame") == 1) {
+    if (Statics(world()).currentTutorial <= kLastReshownTutorial) ShowTutorial(store->GetInt("CurrentTutorial"));
+    ResumeLevel();  // a saved game skips the control-mode chooser
+  }
+  const std::string mode = store ? store->GetString("ControlMode") : std::string();
+  if (mode.empty() || mode == "WheelSteer") ShowControlSet("WheelSteer");
+  else if (mode == "Buttons" || mode == "Accel") ShowControlSet(mode);
+}
+
+void GameUI::Start() { StartTask(EnableListenerWhenPlaying()); }
+
+// The wait runs on game time, so the listener stays off while the game waits paused.
+Task GameUI::EnableListenerWhenPlaying() {
+  co_await WaitForSeconds(kListenerDelay);
+  if (AudioListener* listener = sceneObject().GetComponent<AudioListener>()) listener->SetEnabled(true);
+}
+
+void GameUI::Update() {
+  const float dt = world().clock().deltaTime();
+  HubStatics& statics = Statics(world());
+
+  WriteTexts();
+  GrowWood(currentWoods, woodTimer, dt);
+  SetText(animals.cowsUI, std::to_string(animals.cows));
+  SetText(animals.chikensUI, std::to_string(animals.chikens));
+  SetText(animals.sheepsUI, std::to_string(animals.sheeps));
+  SetText(animals.milkUI, std::to_string(animals.milk));
+  SetText(animals.eggesUI, std::to_string(animals.egges));
+  SetText(animals.cheeseUI, std::to_string(animals.cheese));
+  ClampAnimals(animals);
+  ProduceAnimals(animals, animalsTimer, dt);
+
+  if (const VehicleGUI* roster = vehicleGUI.get())
+    GuideTutorial(statics.currentTutorial, tutorialObjects, roster->MiniMap.PathFinder.get(),
+                  roster->MiniMap.TargetPoint.get());
+
+  SetText(farmingStatusUI, OneDecimal(statics.CurrentFarmingPercent));
+  SetShown(gamePanels.mapUIPanel, ShowingMap);
+  SetShown(gamePanels.Panels, !ShowingMap);
+  // The full map's camera draws only while its map is on show (the markers read its flag).
+  if (SceneObject* camera = fullMapCamera.get(); camera && camera->activeSelf() != ShowingMap) camera->SetActive(ShowingMap);
+
+  BurnFuel(dt);
+
+  if (sceneLoadingOperation) AdvanceLoadingBar(loadingBar.get(), *sceneLoadingOperation, dt);
+}
+
+void GameUI::WriteTexts() {
+  const std::string money = std::to_string(myMoney);
+  SetText(moneyUI, money);
+  SetText(moneyPuasedUI, money);
+  SetText(buyMainPrice, money);
+  SetText(woodUI, "Woods: " + std::to_string(currentWoods));
+}
+
+void GameUI::BurnFuel(float dt) {
+  FuelTank tank{fuelAmount, refilling, FuelOff, Fuel2X};
+  const FuelDisplay shown = RunFuel(tank, dt);
+  fuelAmount = tank.fuelAmount;
+  refilling = tank.refilling;
+  FuelOff = tank.FuelOff;
+  if (shown.openRefillPanel) {
+    SetShown(gamePanels.refillFuelPanel, true);
+    SetShown(gamePanels.controlButtons, false);
+  }
+  if (shown.messageShown) SetText(fuelStatusUI, shown.message);
+  SetShown(fuelStatusUI, shown.messageShown);
+  if (Slider* gauge = fuel.get()) gauge->SetValue(fuelAmount);
+}
+
+void GameUI::ShowControlSet(const std::string& set) {
+  SetShown(WheelSteerUI, set == "WheelSteer");
+  SetShown(ButtonsUI, set == "Buttons");
+  SetShown(AccelUI, set == "Accel");
+}
+
+void GameUI::SetMasterVolume(float volume) {
+  if (AudioService* audio = world().Service<AudioService>()) audio->SetMasterVolume(volume);
 }
 
 void GameUI::Declare(Declaration<GameUI>& d) {
-  // One line per field, in the hub's field order.
-  d.Field("controlMode", &GameUI::controlMode);
-  d.Field("WheelSteerUI", &GameUI::WheelSteerUI);
-  d.Field("ButtonsUI", &GameUI::ButtonsUI);
-  d.Field("AccelUI", &GameUI::AccelUI);
-  d.Field("steeringWheelController", &GameUI::steeringWheelController);
-  d.Field("refilling", &GameUI::refilling);
-  d.Field("StartMission", &GameUI::StartMission);
-  d.Field("fuelAmount", &GameUI::fuelAmount);
+  d.Inherit<PlayState>()
+      .Op("LoadedLevel", &GameUI::LoadedLevel)
+      .Op("StartCurrentMission", &GameUI::StartCurrentMission)
+      .Op("ShowMap", &GameUI::ShowMap)
+      .Op("RestLevel", &GameUI::RestLevel)
+      .Op("MenuLevel", &GameUI::MenuLevel)
+      .Op("PuasedLevel", &GameUI::PuasedLevel)
+      .Op("CancelCurrentMission", &GameUI::CancelCurrentMission)
+      .Op("ResumeLevel", &GameUI::ResumeLevel)
+      .Op("RefillPauseLevel", &GameUI::RefillPauseLevel)
+      .Op("SelectSeedType", &GameUI::SelectSeedType)
+      .Op("SelectControlMode", &GameUI::SelectControlMode)
+      .Op("TapToStart", &GameUI::TapToStart)
+      .Op("VideoAdsTest", &GameUI::VideoAdsTest);
 }
 
 }  // namespace furrow

@@ -1,38 +1,82 @@
 #pragma once
 // The game hub: one per game map, on the main camera's object. It holds the play state that
-// the vehicles and the HUD share (control mode, fuel, the driving block while a mission
-// starts or a refill runs) and the on-screen control sets. Other components reach it through
-// the static `manager`.
-#include "platform/scene/component.h"
+// the vehicles and the HUD share (play/play_state.h) and runs the hub's own rules:
+// - at creation it publishes itself and waits paused for the player (or resumes a saved game
+//   at once) with the stored control set on screen;
+// - on its first frame it switches the audio listener on once half a second of play has run;
+// - every frame it writes the HUD texts, grows wood, collects the animals' products, guides the
+//   tutorial on the minimap, burns or refills the fuel and drives the loading bar;
+// - its level-flow operations (level_flow.cpp) pause and resume, refuel from the pause menu,
+//   choose the controls and the seed, and restart or leave the map behind a fade.
+#include <memory>
+#include <string>
+
+#include "platform/runtime/task.h"
 #include "platform/scene/declaration.h"
-#include "platform/scene/handle.h"
-#include "vehicle/vehicle_types.h"
+#include "play/component_refs.h"
+#include "play/play_state.h"
+#include "vehicles/full_map_switch.h"
 
 namespace furrow {
 
-class SteeringWheel;
-class Transform;
+struct SceneLoadOperation;
+class World;
 
-class GameUI : public Component {
+class GameUI : public PlayState, public FullMapSwitch {
  public:
-  // The hub of the loaded game map; empty once it is gone.
-  static Ref<GameUI> manager;
+  // This world's hub, as the hub (folders below this one see it as PlayState::manager).
+  struct PublishedHub {
+    GameUI* in(const World& world) const;
+  };
+  static constexpr PublishedHub manager{};
 
-  // Not touch: the player drives with keyboard axes and keys.
-  ControlMode controlMode = ControlMode::simple;
-  // The on-screen control sets; exactly one is shown in touch mode.
-  Ref<Transform> WheelSteerUI;
-  Ref<Transform> ButtonsUI;
-  Ref<Transform> AccelUI;
-  Ref<SteeringWheel> steeringWheelController;
-  bool refilling = false;
-  bool StartMission = false;  // driving is blocked while set
-  float fuelAmount = 1;       // 0 empty .. 1 full
+  // Scene changes: at once, or faded out behind the loading bar.
+  void LoadedLevel(int number);    // loads scene `number` now, without fade or bar
+  void RestLevel();                // the map again
+  void MenuLevel();                // back to the menu (scene 0), after an interstitial
+  Task LoadLevelGame(float waitTime, int number);  // waits `waitTime` game seconds, then loads
+  Task LoadLevelAsync(int number);                 // the load behind the loading bar
+  // The mission flag: driving is blocked while a mission starts.
+  void StartCurrentMission();
+  void CancelCurrentMission();
+  void ShowMap(bool active) override;
+  bool FullMapShown() const override { return ShowingMap; }
+  // Pause and play.
+  void PuasedLevel();
+  void ResumeLevel();
+  void RefillPauseLevel();  // 500 money: resume with a refill
+  void TapToStart();        // play, with no panel touched
+  // Choices.
+  void SelectControlMode(std::string mode);  // "WheelSteer", "Buttons" or "Accel"
+  void SelectSeedType(int current);          // 1 wheat, 2 corn
+  void VideoAdsTest();
 
   void Awake() override;
-  void OnDestroy() override;
+  void Start() override;
+  void Update() override;
 
   static void Declare(Declaration<GameUI>& d);
+
+ private:
+  bool FuelOff = false;  // the out-of-fuel panel has opened for the current empty tank
+  bool Fuel2X = false;   // half-rate burn after a rewarded double refill
+  float woodTimer = 25;  // seconds to the next unit of wood
+  std::shared_ptr<SceneLoadOperation> sceneLoadingOperation;  // the load behind the bar
+  bool ShowingMap = false;
+  float animalsTimer = 15;  // seconds to the animals' next products
+
+  Task EnableListenerWhenPlaying();
+  // Starts loading scene `number`, held back until the loading bar lets it in.
+  void StartHeldLoad(int number);
+  // Shows one of the three on-screen control sets ("WheelSteer", "Buttons", "Accel").
+  void ShowControlSet(const std::string& set);
+  // The master volume as the sound setting says (on unless the player muted the game).
+  void RestoreVolume();
+  void SetMasterVolume(float volume);
+  void SetBlur(bool on);
+  void WriteTexts();
+  void BurnFuel(float dt);
+  void WritePauseStatistics();
 };
 
 }  // namespace furrow

@@ -1,14 +1,16 @@
 #include "vehicle/car_controller.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
-#include "economy/game_ui.h"
 #include "platform/physics/physics_wheel.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/animator.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "vehicle/subsystem_links.h"
+#include "play/play_state.h"
+#include "vehicle/driven_vehicle.h"
 
 namespace furrow {
 
@@ -41,12 +43,15 @@ float CarController::StepTime() const { return world().clock().deltaTime(); }
 
 void CarController::Awake() {
   body_ = Ref<RigidBody>(sceneObject().GetComponent<RigidBody>());
-  if (const SceneObject* camera = world().FindWithTag("MainCamera"))
-    inputs.GameUIScript = Ref<GameUI>(camera->GetComponent<GameUI>());
-  if (inputs.vehicleMode == VehicleMode::AICar) inputs.AIVScript = FindAIDriver(sceneObject());
+  if (const SceneObject* camera = world().FindWithTag("MainCamera")) inputs.GameUIScript = FindNamed<GameUI>(*camera);
+  if (inputs.vehicleMode == VehicleMode::AICar) inputs.AIVScript = FindNamed<AIVehicle>(sceneObject());
 }
 
-void CarController::Start() { motorAxleCount = countPoweredAxles(); }
+void CarController::Start() {
+  // The wheels' sub-steps are set once: they never change while the vehicle lives.
+  ConfigureWheelSubsteps();
+  motorAxleCount = countPoweredAxles();
+}
 
 void CarController::FixedUpdate() {
   // The combine's unloading spot is open only to a trailer that can use it.
@@ -65,6 +70,7 @@ void CarController::FixedUpdate() {
   MeasureSpeed();
 
   // The drivetrain's work, on what the physics wheels report now.
+  // (assign keeps the buffers' capacity: no allocation after the first step)
   readings_.assign(axleInfos.size() * 2, WheelReading{});
   commands_.assign(axleInfos.size() * 2, WheelCommand{});
   for (size_t i = 0; i < axleInfos.size(); ++i) {
@@ -73,7 +79,7 @@ void CarController::FixedUpdate() {
       if (const PhysicsWheel* w = WheelOf(*sides[s])) readings_[2 * i + s] = {w->rpm(), w->isGrounded(), w->radius};
     }
   }
-  const GameUI* hub = GameUI::manager.get();
+  const PlayState* hub = PlayState::manager.in(world());
   DriveWheels(readings_, hub ? hub->controlMode : ControlMode::simple, commands_);
   for (size_t i = 0; i < axleInfos.size(); ++i) {
     const WheelInfo* sides[2] = {&axleInfos[i].leftWheel, &axleInfos[i].rightWheel};
@@ -93,7 +99,9 @@ void CarController::FixedUpdate() {
 
 void CarController::UpdateTrailerPlace() {
   if (!TrailerPlace) return;
-  TrailerPlace->SetActive(CanTakeGrain(DrivenController(GameUI::manager.get())));
+  const PlayState* hub = PlayState::manager.in(world());
+  const DrivenVehicle* roster = hub ? hub->sceneObject().GetComponent<DrivenVehicle>() : nullptr;
+  TrailerPlace->SetActive(CanTakeGrain(roster ? roster->DrivenController() : nullptr));
 }
 
 bool CarController::CanTakeGrain(const CarController* driven) {
@@ -142,22 +150,24 @@ void CarController::DriveWheels(std::span<const WheelReading> wheels, ControlMod
       axle.rightWheel.torque = axle.torque * 0.5f;
     }
   } else {
-    std::vector<bool> enabled(axleCount);
-    std::vector<float> rpms(axleCount);
+    axleEnabled_.resize(axleCount);
+    axleRpms_.resize(axleCount);
+    axleShares_.resize(axleCount);
     for (size_t i = 0; i < axleCount; ++i) {
-      enabled[i] = axleInfos[i].motor;
-      rpms[i] = axleInfos[i].axleRpm;
+      axleEnabled_[i] = axleInfos[i].motor;
+      axleRpms_[i] = axleInfos[i].axleRpm;
     }
-    const std::vector<float> axleShares = TorqueSplit(enabled, rpms, maxAvailableTorque);
+    SplitTorque(axleEnabled_, axleRpms_, maxAvailableTorque, axleShares_);
     for (size_t i = 0; i < axleCount; ++i)
-      if (axleInfos[i].motor) axleInfos[i].torque = axleShares[i];
+      if (axleInfos[i].motor) axleInfos[i].torque = axleShares_[i];
 
     debTorque = 0;
-    const std::vector<bool> both{true, true};
+    static constexpr std::array<uint8_t, 2> kBoth{1, 1};
     for (size_t i = 0; i < axleCount; ++i) {
       AxleInfo& axle = axleInfos[i];
-      std::vector<float> wheelRpms{right(i).rpm, left(i).rpm};
-      const std::vector<float> w = TorqueSplit(both, wheelRpms, axle.torque);
+      std::array<float, 2> wheelRpms{right(i).rpm, left(i).rpm};
+      std::array<float, 2> w{};
+      SplitTorque(kBoth, wheelRpms, axle.torque, w);
       // A wheel in the air gets nothing; its partner keeps only its own share.
       axle.rightWheel.torque = right(i).grounded ? w[0] : 0.0f;
       axle.leftWheel.torque = left(i).grounded ? w[1] : 0.0f;
@@ -222,53 +232,62 @@ void CarController::DriveWheels(std::span<const WheelReading> wheels, ControlMod
   }
 }
 
-int CarController::countPoweredAxles() {
-  int count = 0;
+void CarController::ConfigureWheelSubsteps() {
   for (AxleInfo& axle : axleInfos) {
     if (PhysicsWheel* w = WheelOf(axle.leftWheel)) w->ConfigureVehicleSubsteps(kSubstepSpeedThreshold, kSubstepsBelow, kSubstepsAbove);
     if (PhysicsWheel* w = WheelOf(axle.rightWheel)) w->ConfigureVehicleSubsteps(kSubstepSpeedThreshold, kSubstepsBelow, kSubstepsAbove);
-    if (axle.motor) ++count;
   }
+}
+
+int CarController::countPoweredAxles() {
+  int count = 0;
+  for (const AxleInfo& axle : axleInfos)
+    if (axle.motor) ++count;
   return count;
 }
 
 std::vector<float> CarController::TorqueSplit(const std::vector<bool>& enabled, std::vector<float>& rpms,
                                               float availableTorque) {
+  std::vector<uint8_t> on(rpms.size(), 0);
+  for (size_t i = 0; i < rpms.size() && i < enabled.size(); ++i) on[i] = enabled[i];
   std::vector<float> result(rpms.size(), 0.0f);
+  SplitTorque(on, rpms, availableTorque, result);
+  return result;
+}
+
+void CarController::SplitTorque(std::span<const uint8_t> enabled, std::span<float> rpms, float availableTorque,
+                                std::span<float> result) {
   int count = 0;
   bool low = false;
+  auto on = [&](size_t i) { return i < enabled.size() && enabled[i]; };
   for (size_t i = 0; i < rpms.size(); ++i) {
+    result[i] = 0;
     rpms[i] = std::fabs(rpms[i]);
-    if (i < enabled.size() && enabled[i]) {
+    if (on(i)) {
       ++count;
       if (rpms[i] < 1.0f) low = true;
     }
   }
-  auto on = [&](size_t i) { return i < enabled.size() && enabled[i]; };
   if (count == 1) {
     for (size_t i = 0; i < rpms.size(); ++i)
       if (on(i)) result[i] = availableTorque;
-    return result;
+    return;
   }
   if (low) {
     // Near standstill the rpm say nothing about grip: share evenly.
     for (size_t i = 0; i < rpms.size(); ++i)
       if (on(i)) result[i] = availableTorque / static_cast<float>(count);
-    return result;
+    return;
   }
   float sum = 0;
   for (size_t i = 0; i < rpms.size(); ++i)
     if (on(i)) sum += rpms[i];
-  std::vector<float> weights(rpms.size(), 0.0f);
+  // The slower element gets the larger share: weight 1 - rpm / sum, normalised.
   float weightSum = 0;
-  for (size_t i = 0; i < rpms.size(); ++i) {
-    if (!on(i)) continue;
-    weights[i] = 1.0f - rpms[i] / sum;
-    weightSum += weights[i];
-  }
   for (size_t i = 0; i < rpms.size(); ++i)
-    if (on(i)) result[i] = weights[i] / weightSum * availableTorque;
-  return result;
+    if (on(i)) weightSum += 1.0f - rpms[i] / sum;
+  for (size_t i = 0; i < rpms.size(); ++i)
+    if (on(i)) result[i] = (1.0f - rpms[i] / sum) / weightSum * availableTorque;
 }
 
 bool CarController::DetectWheelSlip(WheelInfo& wheel, float vehicleSpeed) {
@@ -331,9 +350,9 @@ void CarController::Declare(Declaration<CarController>& d) {
       .Field("brakeTorque", &CarController::brakeTorque)
       .Field("abs", &CarController::abs)
       .Field("seedType", &CarController::seedType)
-      .Field("canFarming", &CarController::canFarming);
-  DeclareCurrentFarmField(d);
-  d.Field("TrailerPlace", &CarController::TrailerPlace)
+      .Field("canFarming", &CarController::canFarming)
+      .Field("currentFarm", &CarController::currentFarm)
+      .Field("TrailerPlace", &CarController::TrailerPlace)
       .Field("CombineHarvestStatus", &CarController::CombineHarvestStatus)
       .Field("cameraBait", &CarController::cameraBait)
       .Field("CombineHarvest", &CarController::CombineHarvest)

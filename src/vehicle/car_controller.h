@@ -5,6 +5,7 @@
 // their wheels, cuts spinning wheels, steers with a speed-sensitive angle, applies the service
 // brake (with anti-lock), the holding brake or none, and moves the visible wheels to the
 // physics wheels. It also carries the vehicle's farming state.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,12 +19,12 @@
 #include "vehicle/smoke.h"
 #include "vehicle/sound.h"
 #include "vehicle/transmission.h"
-#include "vehicle/vehicle_types.h"
+#include "play/component_refs.h"
+#include "play/game_types.h"
 
 namespace furrow {
 
 class Animator;
-class FarmGround;
 class RigidBody;
 class SceneObject;
 class Transform;
@@ -80,12 +81,17 @@ class CarController : public Component {
     float steerAngle = 0;
   };
 
-  // Configures the physics wheels' sub-steps and counts the powered axles.
+  // The number of powered axles.
   int countPoweredAxles();
+  // Sets every physics wheel's sub-steps (once, on the first frame).
+  void ConfigureWheelSubsteps();
   // Shares `availableTorque` between elements (axles or wheels): the slower gets more. Turns
   // each of `rpms` into its absolute value.
   static std::vector<float> TorqueSplit(const std::vector<bool>& enabled, std::vector<float>& rpms,
                                         float availableTorque);
+  // The same into `result` (as long as `rpms`), without allocating: the physics step's form.
+  static void SplitTorque(std::span<const uint8_t> enabled, std::span<float> rpms, float availableTorque,
+                          std::span<float> result);
   // The wheel-spin test on the physics wheel; also stored in `wheel.slip`.
   bool DetectWheelSlip(WheelInfo& wheel, float vehicleSpeed);
   static bool DetectWheelSlip(WheelInfo& wheel, const WheelReading& reading, float vehicleSpeed);
@@ -119,6 +125,10 @@ class CarController : public Component {
   Ref<RigidBody> body_;
   std::vector<WheelReading> readings_;
   std::vector<WheelCommand> commands_;
+  // Scratch for the axle torque split, kept between steps.
+  std::vector<uint8_t> axleEnabled_;
+  std::vector<float> axleRpms_;
+  std::vector<float> axleShares_;
 };
 
 }  // namespace furrow

@@ -1,12 +1,12 @@
 #include "vehicle/inputs.h"
 
-#include "economy/game_ui.h"
 #include "platform/math/scalar.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
+#include "play/play_state.h"
+#include "vehicle/ai_driver.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/steering_wheel.h"
-#include "vehicle/subsystem_links.h"
 
 namespace furrow {
 
@@ -23,7 +23,7 @@ constexpr float kAIAccelGain = 5.0f;
 
 bool PanelActive(const Ref<Transform>& panel) { return panel && panel->sceneObject().activeSelf(); }
 
-DriverSignals::Panel ActivePanel(const GameUI& hub) {
+DriverSignals::Panel ActivePanel(const PlayState& hub) {
   if (PanelActive(hub.ButtonsUI)) return DriverSignals::Panel::Buttons;
   if (PanelActive(hub.WheelSteerUI)) return DriverSignals::Panel::WheelSteer;
   if (PanelActive(hub.AccelUI)) return DriverSignals::Panel::Accel;
@@ -35,7 +35,7 @@ DriverSignals::Panel ActivePanel(const GameUI& hub) {
 DriverSignals Inputs::Gather(const CarController& controller) const {
   DriverSignals s;
   World& world = controller.world();
-  if (const GameUI* hub = GameUIScript.get()) {
+  if (const PlayState* hub = GameUIScript.As<const PlayState>()) {
     s.hubBlocksDriving = hub->StartMission || hub->refilling || hub->fuelAmount == 0;
     s.controlMode = hub->controlMode;
     s.touchPanel = ActivePanel(*hub);
@@ -45,9 +45,19 @@ DriverSignals Inputs::Gather(const CarController& controller) const {
       else s.touchPanel = DriverSignals::Panel::None;
     }
   }
-  // The hub stores 1 at start-up when the setting is missing; without a store the rate is 1.
-  if (const SettingsStore* store = world.Service<SettingsStore>()) s.sensitivity = store->GetFloat("Sensitivity");
-  if (vehicleMode == VehicleMode::AICar) ReadAIDriver(AIVScript, s);
+  // A stored 0 (or no value at all) means the rate of 1, as the hub and the menu read it.
+  if (const SettingsStore* store = world.Service<SettingsStore>()) {
+    const float stored = store->GetFloat("Sensitivity");
+    s.sensitivity = stored == 0 ? 1.0f : stored;
+  }
+  if (vehicleMode == VehicleMode::AICar) {
+    if (const AIDriver* ai = AIVScript.As<const AIDriver>()) {
+      const AIDriverCommand command = ai->DriverCommand();
+      s.aiSteer = command.steer;
+      s.aiAccel = command.accel;
+      s.aiBrake = command.brake;
+    }
+  }
   const Input& input = world.input();
   s.horizontal = input.GetAxis("Horizontal");
   s.vertical = input.GetAxis("Vertical");
@@ -148,9 +158,9 @@ void Inputs::Main(CarController& controller, const DriverSignals& s, float stepT
         // The pedal only asks; the torque is whatever a full-brake case last wrote.
         controller.brake = braking;
       } else {
-        // Held keys flip the setting every step, like a switch bouncing while pressed.
-        if (s.keyQ) controller.awd = !controller.awd;
-        if (s.keyE) controller.abs = !controller.abs;
+        // Each press flips its setting once, however long the key is held.
+        if (s.keyQ && !heldQ_) controller.awd = !controller.awd;
+        if (s.keyE && !heldE_) controller.abs = !controller.abs;
         if (s.keySpace) {
           fullBrake();
         } else {
@@ -160,6 +170,8 @@ void Inputs::Main(CarController& controller, const DriverSignals& s, float stepT
       }
       break;
   }
+  heldQ_ = s.keyQ;
+  heldE_ = s.keyE;
 }
 
 void Inputs::Declare(Declaration<Inputs>& d) {
@@ -168,9 +180,9 @@ void Inputs::Declare(Declaration<Inputs>& d) {
       .Field("direction", &Inputs::direction)
       .Field("steer", &Inputs::steer)
       .Field("GameUIScript", &Inputs::GameUIScript)
-      .Field("vehicleMode", &Inputs::vehicleMode);
-  DeclareAIDriverField(d);
-  d.Field("accelFwd", &Inputs::accelFwd)
+      .Field("vehicleMode", &Inputs::vehicleMode)
+      .Field("AIVScript", &Inputs::AIVScript)
+      .Field("accelFwd", &Inputs::accelFwd)
       .Field("accelBack", &Inputs::accelBack)
       .Field("steerAmount", &Inputs::steerAmount)
       .Field("braking", &Inputs::braking);

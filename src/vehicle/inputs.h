@@ -5,13 +5,12 @@
 // request for the controller's own work.
 #include "platform/scene/declaration.h"
 #include "platform/scene/handle.h"
-#include "vehicle/vehicle_types.h"
+#include "play/component_refs.h"
+#include "play/game_types.h"
 
 namespace furrow {
 
 class CarController;
-class GameUI;
-class AIVehicle;
 
 // Everything the driver step reads outside the vehicle, gathered once per step. Keeping it in
 // one plain value lets the driving rules run without a scene.
@@ -54,6 +53,11 @@ struct Inputs {
   DriverSignals Gather(const CarController& controller) const;
 
   static void Declare(Declaration<Inputs>& d);
+
+ private:
+  // Q and E as they were in the step before: a press flips its setting once.
+  bool heldQ_ = false;
+  bool heldE_ = false;
 };
 
 }  // namespace furrow

@@ -1,11 +1,7 @@
 #pragma once
-// The vehicle's engine sound: the pitch and volume of the engine's and the turbo's audio sources,
-// from the rpm, the throttle and the turbo. It only shapes presentation; nothing in the simulation
-// reads it back.
-//
-// To be filled in by the engine-sound work: the record's fields and its step. Until then it
-// holds nothing and its step does nothing; it already runs at its place in the controller's
-// order.
+// The vehicle's engine sound: every physics step it shapes the pitch and volume of the engine's
+// audio source from the rpm and the throttle, and the turbo's whistle from the turbo's spin. It
+// starts and stops nothing; the scene sets the sources playing.
 #include "platform/scene/declaration.h"
 
 namespace furrow {
@@ -15,7 +11,23 @@ class CarController;
 struct Sound {
   void Main(CarController& controller);
 
+  // The pitch to move towards this step and how far (0..1) to move, before the random
+  // jitter: the engine's pitch target runs from 1 at idle to 2.5 at the limit, and a game
+  // running slow (time scale below 0.9) lowers it and moves faster towards it.
+  struct Target {
+    float pitch = 1;
+    float blend = 0;
+  };
+  static Target PitchTarget(float rpm, float minRpm, float maxRpm, float jitter, float oldPitch, float timeScale,
+                            float stepTime);
+  static float Volume(float rpm, float minRpm, float maxRpm, float throttle);
+
   static void Declare(Declaration<Sound>& d);
+
+ private:
+  float oldPitch = 0;
+  float targetPitch = 0;
+  float targetVolume = 0;
 };
 
 }  // namespace furrow

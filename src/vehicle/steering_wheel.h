@@ -9,6 +9,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/declaration.h"
 #include "platform/scene/handle.h"
+#include "play/component_refs.h"
 
 namespace furrow {
 

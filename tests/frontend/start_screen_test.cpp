@@ -31,13 +31,15 @@ nlohmann::json RunWithScript(TempDir& dir, const std::string& script, double sec
   return nlohmann::json::parse(RunToText(dir, script, seconds));
 }
 
-TEST(StartScreen, ButtonsLeadToTheGroundsAndTheBackKeyReturns) {
+TEST(StartScreen, ButtonsLeadToTheFarmAndTheGroundsAndTheBackKeyReturns) {
   RegisterGameComponents();
   TempDir dir;
   // Screen points of the buttons at 1280x720 (origin bottom-left).
-  const char* tap_drive = R"({"at": 0.5, "do": "tap", "x": 640, "y": 488})";
-  const char* tap_yard = R"({"at": 0.5, "do": "tap", "x": 640, "y": 404})";
+  const char* tap_play = R"({"at": 0.5, "do": "tap", "x": 640, "y": 482})";
+  const char* tap_drive = R"({"at": 0.5, "do": "tap", "x": 640, "y": 388})";
+  const char* tap_yard = R"({"at": 0.5, "do": "tap", "x": 640, "y": 308})";
   EXPECT_EQ(RunWithScript(dir, "[]", 1)["scene"], "MainMenu");
+  EXPECT_EQ(RunWithScript(dir, std::string("[") + tap_play + "]", 1.5)["scene"], "GameMap");
   EXPECT_EQ(RunWithScript(dir, std::string("[") + tap_drive + "]", 1.5)["scene"], "TestGround");
   EXPECT_EQ(RunWithScript(dir, std::string("[") + tap_yard + "]", 1.5)["scene"], "Demo");
   const std::string back = std::string("[") + tap_drive +

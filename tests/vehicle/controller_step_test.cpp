@@ -15,9 +15,11 @@ namespace {
 class ControllerInWorld : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterGameComponents();  // the hub is found by its registered name, as in the game
     SceneObject& camera = world.CreateObject("Main Camera");
     camera.tag = "MainCamera";
     hub = &camera.AddComponent<GameUI>();
+    hub->TapToStart();  // the hub waits paused for the player; these steps run at once
     SceneObject& vehicle = world.CreateObject("Tractor");
     wheelObject = &world.CreateObject("Wheel", &vehicle.transform());
     wheel = &wheelObject->AddComponent<PhysicsWheel>();
@@ -35,7 +37,7 @@ class ControllerInWorld : public ::testing::Test {
 
 TEST_F(ControllerInWorld, LinksTheHubAtCreationAndCountsPoweredAxlesOnTheFirstFrame) {
   EXPECT_EQ(car->inputs.GameUIScript.get(), hub);
-  EXPECT_EQ(GameUI::manager.get(), hub);
+  EXPECT_EQ(GameUI::manager.in(world), hub);
   EXPECT_EQ(car->motorAxleCount, 0);
   world.RunFrame(0.001f);  // no physics step yet, only the first-frame call
   EXPECT_EQ(car->motorAxleCount, 1);
@@ -78,10 +80,30 @@ TEST_F(ControllerInWorld, HoldingBrakeFollowsTheHubsControlMode) {
 TEST_F(ControllerInWorld, TheHubGoneLeavesEmptyLinksNotDanglingOnes) {
   world.Destroy(hub->sceneObject());
   world.RunFrame(0.02f);
-  EXPECT_EQ(GameUI::manager.get(), nullptr);
+  EXPECT_EQ(GameUI::manager.in(world), nullptr);
   EXPECT_EQ(car->inputs.GameUIScript.get(), nullptr);
   world.RunFrame(0.02f);  // keyboard driving, no holding brake
   EXPECT_EQ(wheel->brakeTorque, 0);
+}
+
+// Counts the physics steps of a frame.
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(ControllerInWorld, TheModelsStepWithThePhysicsStepNotTheFrameTime) {
+  // On-screen buttons, steer button held: the steering moves 10 per second of step time.
+  SceneObject& panel = world.CreateObject("Buttons");
+  hub->controlMode = ControlMode::touch;
+  hub->ButtonsUI = Ref<Transform>(&panel.transform());
+  car->inputs.steerAmount = 1;
+  car->inputs.accelFwd = 0.5f;
+  StepCounter& counter = car->sceneObject().AddComponent<StepCounter>();
+  world.RunFrame(0.07f);  // one frame, several steps
+  ASSERT_GE(counter.steps, 2);
+  EXPECT_NEAR(car->inputs.steer, counter.steps * 0.02f * 10, 1e-5f);
 }
 
 TEST(CombineUnloading, OpenOnlyToATractorOrTheCarTowingATrailer) {

@@ -49,8 +49,10 @@ class TestGround : public ::testing::TestWithParam<const char*> {
       start[name] = object->transform().position();
     }
     driven = world.FindByName(GetParam())->GetComponent<CarController>();
-    ASSERT_NE(GameUI::manager.get(), nullptr);
-    ASSERT_EQ(GameUI::manager->controlMode, ControlMode::simple);
+    // The strip has no game hub (a hub waits paused for the player's choice): vehicles drive
+    // with the keyboard, as they do without one.
+    ASSERT_EQ(GameUI::manager.in(world), nullptr);
+    ASSERT_EQ(driven->inputs.Gather(*driven).controlMode, ControlMode::simple);
   }
 
   // Runs frames of one physics step each, logging every gear change.

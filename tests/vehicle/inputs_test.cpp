@@ -49,19 +49,29 @@ TEST_F(DriverStep, KeyboardAxesSteerAndDriveAndSpaceBrakesFully) {
   EXPECT_EQ(car.brakeTorque, 0);
 }
 
-TEST_F(DriverStep, HeldKeysFlipDriveAndAntiLockEveryStep) {
-  signals.keyQ = true;
-  Step();
-  EXPECT_FALSE(car.awd);
-  Step();
-  EXPECT_TRUE(car.awd);
-  signals.keyQ = false;
+TEST_F(DriverStep, EachKeyPressFlipsDriveOrAntiLockOnceHoweverLongItIsHeld) {
+  // Held for 1, 5, 6 and 8 steps (0.02 to 0.16 s): one flip per press, never a coin toss.
+  bool awd = car.awd;
+  for (int held : {1, 5, 6, 8}) {
+    SCOPED_TRACE(held);
+    signals.keyQ = true;
+    for (int i = 0; i < held; ++i) Step();
+    awd = !awd;
+    EXPECT_EQ(car.awd, awd);
+    signals.keyQ = false;
+    Step();
+    EXPECT_EQ(car.awd, awd);
+  }
   signals.keyE = true;
   Step();
-  EXPECT_TRUE(car.awd);
+  Step();
+  EXPECT_TRUE(car.awd == awd);
   EXPECT_FALSE(car.abs);
   // On-screen controls ignore the keys.
+  signals.keyE = false;
+  Step();
   signals.controlMode = ControlMode::touch;
+  signals.keyE = true;
   Step();
   EXPECT_FALSE(car.abs);
 }

@@ -8,6 +8,7 @@
 #include "platform/math/scalar.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_system.h"
 #include "vehicle/car_controller.h"
@@ -30,6 +31,8 @@ class WheelOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGameComponents();
+    // As in the game: the world has the settings store, here a fresh one without "Sensitivity".
+    world.SetService<SettingsStore>(&store);
     std::string error;
     ASSERT_TRUE(world.scenes().LoadFromJson(nlohmann::json::parse(kScreen), "WheelTest", &error)) << error;
     ui.Layout(world, 1280, 720);
@@ -46,6 +49,7 @@ class WheelOnScreen : public ::testing::Test {
   }
   float ImageAngle() const { return math::DeltaAngle(0, image->localEulerAngles().z); }
 
+  SettingsStore store;
   World world;
   UiSystem ui;
   SteeringWheel* wheel = nullptr;
@@ -90,12 +94,18 @@ TEST_F(WheelOnScreen, TheDriverSteersTowardsTheWheelThroughTheHub) {
 
   SceneObject& vehicle = world.CreateObject("Vehicle");
   CarController& car = vehicle.AddComponent<CarController>();
-  car.inputs.GameUIScript = GameUI::manager;
+  car.inputs.GameUIScript = Ref<GameUI>(world.FindByName("Hub")->GetComponent<GameUI>());
   const DriverSignals s = car.inputs.Gather(car);
   EXPECT_EQ(s.touchPanel, DriverSignals::Panel::WheelSteer);
   EXPECT_FLOAT_EQ(s.wheelInput, 0.17f);
   car.inputs.Main(car, s, 0.02f);
-  EXPECT_FLOAT_EQ(car.inputs.steer, 0.16f);  // 8 per second at a sensitivity of 1
+  EXPECT_FLOAT_EQ(car.inputs.steer, 0.16f);  // 8 per second at a sensitivity of 1 (none stored)
+
+  // A stored sensitivity scales the rate; a stored 0 reads as 1, as the hub and the menu read it.
+  for (auto [stored, rate] : {std::pair{2.0f, 2.0f}, {0.5f, 0.5f}, {0.0f, 1.0f}}) {
+    store.SetFloat("Sensitivity", stored);
+    EXPECT_FLOAT_EQ(car.inputs.Gather(car).sensitivity, rate) << stored;
+  }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ float ToneHertz(std::string_view name) {
 }  // namespace
 
 std::vector<std::string> BuiltinClipNames() {
-  return {"Engine", "Turbo", "Horn", "ReverseBeep", "MenuMusic", "Tone440"};
+  return {"Engine", "DieselEngine", "BigDiesel", "Turbo", "Horn", "ReverseBeep", "MenuMusic", "Tone440"};
 }
 
 AudioClipPtr FindClip(std::string_view name, std::string& error) {
@@ -42,6 +42,8 @@ AudioClipPtr FindClip(std::string_view name, std::string& error) {
   if (auto it = cache.by_name.find(name); it != cache.by_name.end()) return it->second;
   AudioClip clip;
   if (name == "Engine") clip = synth::Engine();
+  else if (name == "DieselEngine") clip = synth::DieselEngine();
+  else if (name == "BigDiesel") clip = synth::BigDiesel();
   else if (name == "Turbo") clip = synth::Turbo();
   else if (name == "Horn") clip = synth::Horn();
   else if (name == "ReverseBeep") clip = synth::ReverseBeep();

@@ -14,25 +14,20 @@ void AudioService::SetMasterVolume(float volume) { master_volume_ = math::Clamp0
 void AudioService::Present(World& world, float dt) {
   voices_.clear();
   ListenerState listener;
-  // Every frame: walk the objects in place rather than through a fresh list of them.
-  world.VisitObjects([&](SceneObject& object) {
-    SceneObject* obj = &object;
-    if (!obj->activeInHierarchy()) return false;
-    for (const auto& c : obj->components()) {
-      if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-      if (auto* s = dynamic_cast<AudioSource*>(c.get())) {
-        if (!s->isPlaying() || !s->clip) continue;
-        voices_.push_back({s->voiceId(), s->playCount(), s->clip, s->loop,
-                           s->mute ? 0.0f : math::Clamp01(s->volume), s->pitch, s->time(), s->spatialBlend >= 0.5f,
-                           obj->transform().position(), s->minDistance, s->maxDistance});
-      } else if (!listener.present && dynamic_cast<AudioListener*>(c.get())) {
-        listener.present = true;
-        listener.position = obj->transform().position();
-        listener.rotation = obj->transform().rotation();
-      }
-    }
-    return false;
-  });
+  // The running sources and listeners, from the world's lists: no walk over every object.
+  for (AudioListener* l : world.Running<AudioListener>()) {
+    if (l->IsBeingDestroyed()) continue;
+    listener.present = true;
+    listener.position = l->transform().position();
+    listener.rotation = l->transform().rotation();
+    break;
+  }
+  for (AudioSource* s : world.Running<AudioSource>()) {
+    if (s->IsBeingDestroyed() || !s->isPlaying() || !s->clip) continue;
+    voices_.push_back({s->voiceId(), s->playCount(), s->clip, s->loop, s->mute ? 0.0f : math::Clamp01(s->volume),
+                       s->pitch, s->time(), s->spatialBlend >= 0.5f, s->transform().position(), s->minDistance,
+                       s->maxDistance});
+  }
   backend_->Update(voices_, listener, listener.present ? master_volume_ : 0.0f, dt);
 }
 

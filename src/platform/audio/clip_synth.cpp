@@ -117,50 +117,88 @@ AudioClip Make(const char* name, std::vector<float> samples, bool seamless) {
 
 }  // namespace
 
-AudioClip Engine() {
-  // 35 firings a second at pitch 1 (a four-cylinder four-stroke at 1050 rpm; the game plays
-  // idle at pitch 1 and the rev limit near 2.25). 70 whole firing periods make the loop.
-  constexpr double kFiring = 35.0;
-  constexpr int kPeriod = static_cast<int>(kSampleRate / kFiring);  // 1260 samples
-  constexpr int kFirings = 70;
-  const size_t n = static_cast<size_t>(kPeriod) * kFirings;
+namespace {
+
+// The voice of one engine kind, for the engine clip below.
+struct EngineVoice {
+  const char* name;
+  double firing;          // firings a second at pitch 1 (the game's idle)
+  int firings;            // whole firing periods in the loop
+  float cylinders[6];     // how strongly each cylinder fires, in firing order
+  int cylinderCount;
+  double pipeHz;          // exhaust pipe resonance
+  double thumpHz;         // the body's low thump
+  double upperHz;         // an upper ring of the block
+  double decay;           // seconds the exhaust pulse rings
+  double grit;            // combustion noise
+  double knock;           // diesel knock: a hard click at the start of each firing
+  double hum;             // the crank's hum under the pulses
+  double drive;           // saturation
+  double lowPassHz;       // against fizz when pitched up
+  uint32_t seed;
+};
+
+AudioClip EngineClip(const EngineVoice& e) {
+  const int period = static_cast<int>(kSampleRate / e.firing);
+  const size_t n = static_cast<size_t>(period) * static_cast<size_t>(e.firings);
   Ring ring(n);
-  Noise rnd(1234);
-  // Cylinders do not fire alike: the pattern repeats every four firings (a quarter of the
-  // firing frequency), which gives the engine its lumpy, rough note.
-  const float cylinder[4] = {1.0f, 0.82f, 0.93f, 0.76f};
-  const std::vector<float> grit = LoopedNoise(n, 77, 900, 0.7);
-  for (int f = 0; f < kFirings; ++f) {
-    const float amp = cylinder[f % 4] * rnd.Range(0.88f, 1.12f);
-    const long start = static_cast<long>(f) * kPeriod + static_cast<long>(rnd.Range(-18, 18));
-    const double ring_hz = 165 * rnd.Range(0.95f, 1.05f);  // exhaust pipe resonance
+  Noise rnd(e.seed);
+  // Cylinders do not fire alike: the pattern repeats every few firings, which gives the
+  // engine its lumpy note.
+  const std::vector<float> grit = LoopedNoise(n, e.seed + 7, 900, 0.7);
+  const std::vector<float> clack = LoopedNoise(n, e.seed + 11, 2600, 1.2);
+  for (int f = 0; f < e.firings; ++f) {
+    const float amp = e.cylinders[f % e.cylinderCount] * rnd.Range(0.88f, 1.12f);
+    const long start = static_cast<long>(f) * period + static_cast<long>(rnd.Range(-18, 18));
+    const double ring_hz = e.pipeHz * rnd.Range(0.95f, 1.05f);
     // Each firing: a sharp exhaust pulse that rings in the pipe and dies away, over about
     // two firing periods.
-    for (int i = 0; i < 2 * kPeriod; ++i) {
+    for (int i = 0; i < 2 * period; ++i) {
       const double t = static_cast<double>(i) / kSampleRate;
-      const double env = std::exp(-t / 0.012) * (1 - std::exp(-t / 0.0008));
-      const double tail = std::exp(-t / 0.035);
+      const double env = std::exp(-t / e.decay) * (1 - std::exp(-t / 0.0008));
+      const double tail = std::exp(-t / (e.decay * 3));
+      const double click = std::exp(-t / 0.0025);
       double v = 0.9 * env * std::sin(kTau * ring_hz * t);
-      v += 0.55 * tail * std::sin(kTau * 72 * t + 0.6);             // body thump
-      v += 0.25 * env * std::sin(kTau * 410 * t + 1.3);             // upper ring
-      v += 0.35 * env * grit[Wrap(start + i, n)];  // combustion noise
+      v += 0.55 * tail * std::sin(kTau * e.thumpHz * t + 0.6);
+      v += 0.25 * env * std::sin(kTau * e.upperHz * t + 1.3);
+      v += e.grit * env * grit[Wrap(start + i, n)];
+      v += e.knock * click * clack[Wrap(start + i, n)];
       ring.Add(start + i, static_cast<float>(amp * v));
     }
   }
-  // The crank's hum under the pulses: the firing frequency and its first harmonics.
   for (size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
-    ring.s[i] += static_cast<float>(0.18 * std::sin(kTau * kFiring * t) + 0.1 * std::sin(kTau * 2 * kFiring * t + 0.4) +
-                                    0.05 * std::sin(kTau * 3 * kFiring * t + 1.1));
+    ring.s[i] += static_cast<float>(e.hum * (std::sin(kTau * e.firing * t) + 0.55 * std::sin(kTau * 2 * e.firing * t + 0.4) +
+                                             0.28 * std::sin(kTau * 3 * e.firing * t + 1.1)));
   }
-  // A touch of saturation for grit, then a gentle low-pass against fizz when pitched up.
-  for (float& v : ring.s) v = std::tanh(1.6f * v);
-  LowPass lp(3200);
+  for (float& v : ring.s) v = std::tanh(static_cast<float>(e.drive) * v);
+  // Low-passed twice round the ring, so the filter's state at the loop point matches.
+  LowPass lp(e.lowPassHz);
   std::vector<float> out(n);
   for (int pass = 0; pass < 2; ++pass)
     for (size_t i = 0; i < n; ++i) out[i] = lp.Step(ring.s[i]);
   Normalize(out, 0.85f);
-  return Make("Engine", std::move(out), true);
+  return Make(e.name, std::move(out), true);
+}
+
+}  // namespace
+
+AudioClip Engine() {
+  // A four-cylinder petrol engine: 35 firings a second at pitch 1 (1050 rpm; idle plays at
+  // pitch 1 and the rev limit near 2.25), a bright pipe and little knock.
+  return EngineClip({"Engine", 35.0, 70, {1.0f, 0.82f, 0.93f, 0.76f}, 4, 165, 72, 410, 0.012, 0.35, 0.0, 0.18, 1.6, 3200, 1234});
+}
+
+AudioClip DieselEngine() {
+  // A tractor's four-cylinder diesel: slower firings (22 a second at idle), the hard knock of
+  // compression ignition, a deep pipe and a lot of mechanical clatter.
+  return EngineClip({"DieselEngine", 22.0, 44, {1.0f, 0.9f, 0.96f, 0.84f}, 4, 110, 55, 620, 0.016, 0.45, 0.55, 0.22, 2.0, 2600, 4321});
+}
+
+AudioClip BigDiesel() {
+  // The combine's six-cylinder diesel: an even, heavy rumble (30 firings a second at idle from
+  // six cylinders on a slow crank), a low pipe and a softer knock under the mass of the machine.
+  return EngineClip({"BigDiesel", 30.0, 60, {1.0f, 0.94f, 0.97f, 0.9f, 0.99f, 0.92f}, 6, 85, 42, 520, 0.02, 0.4, 0.35, 0.26, 1.8, 2200, 9876});
 }
 
 AudioClip Turbo() {

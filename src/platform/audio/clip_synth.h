@@ -10,6 +10,10 @@ constexpr int kSampleRate = 44100;
 // A four-cylinder engine at idle: firing pulses at 35 Hz with their harmonics, uneven
 // cylinders, exhaust resonance and combustion noise. Pitched up it runs to the rev limit.
 AudioClip Engine();
+// A tractor's four-cylinder diesel at idle: slow, knocking firings and a deep exhaust.
+AudioClip DieselEngine();
+// The combine's big six-cylinder diesel at idle: a heavy, even rumble.
+AudioClip BigDiesel();
 // A turbocharger's whine with some hiss (pitched by the turbo's speed).
 AudioClip Turbo();
 // A two-tone car horn.

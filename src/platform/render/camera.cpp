@@ -11,9 +11,9 @@
 namespace furrow {
 
 Camera* Camera::main(World& world) {
-  for (SceneObject* obj : world.FindAllWithTag("MainCamera"))
-    for (Camera* c : obj->GetComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
+  // Game code asks every frame: the running cameras' list, not a walk over every object.
+  for (Camera* c : world.Running<Camera>())
+    if (!c->IsBeingDestroyed() && c->sceneObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 

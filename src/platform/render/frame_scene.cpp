@@ -5,62 +5,90 @@
 #include "platform/render/blur_effect.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
-#include "platform/render/render_math.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/world.h"
 
 namespace furrow {
 
-void VisibilityPass::Run(World& world, FrameScene& out) {
-  out.views.clear();
+void VisibilityPass::Run(World& world, FrameScene& out, bool for_drawing) {
   out.renderers.clear();
   out.bounds.clear();
   out.lights.clear();
   out.blur = nullptr;
 
-  std::vector<Camera*> cameras;
-  // Every frame: walk the objects in place rather than through a fresh list of them.
-  world.VisitObjects([&](SceneObject& object) {
-    SceneObject* obj = &object;
-    const bool live = obj->activeInHierarchy();
-    for (const auto& c : obj->components()) {
-      Component* comp = c.get();
-      if (auto* r = dynamic_cast<Renderer*>(comp)) {
-        r->visible_ = false;
-        if (live && r->isActiveAndEnabled()) out.renderers.push_back(r);
-      } else if (!live || !comp->isActiveAndEnabled() || comp->IsBeingDestroyed()) {
-        continue;
-      } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-        cameras.push_back(cam);
-      } else if (auto* light = dynamic_cast<Light*>(comp)) {
-        out.lights.push_back(light);
-      }
-    }
-    return false;
-  });
-  // Render targets first (the screen may show them), then by depth; ties keep scene order.
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+  // Render targets first (the screen may show them), then by depth; ties keep creation order
+  // (a plain sort with the order as the last key: a stable one would allocate each frame).
+  const std::vector<Camera*>& running = world.Running<Camera>();
+  order_.assign(running.begin(), running.end());
+  std::sort(order_.begin(), order_.end(), [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
-    return a->depth < b->depth;
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->serial() < b->serial();
   });
+  // The views keep their lists' storage from frame to frame.
+  out.views.resize(order_.size(), FrameScene::View{nullptr, 1, {}, {}});
+  cameras_.clear();
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Camera* cam = order_[i];
+    FrameScene::View& view = out.views[i];
+    view.camera = cam;
+    view.aspect = cam->aspect();
+    view.frustum = Frustum::FromMatrix(ProjectionMatrix(*cam, view.aspect) * ViewMatrix(*cam));
+    view.seen.clear();
+    cameras_.push_back({view.frustum, cam->cullingMask});
+  }
+  if (!order_.empty())
+    for (BlurEffect* blur : world.Running<BlurEffect>()) {
+      const SceneObject* on = &blur->sceneObject();
+      const bool on_screen_camera = std::any_of(order_.begin(), order_.end(), [on](const Camera* c) {
+        return !c->targetTexture && &c->sceneObject() == on;
+      });
+      if (on_screen_camera) {
+        out.blur = blur;
+        break;
+      }
+    }
 
+  // isVisible, for the renderers someone reads it of.
+  std::erase_if(watched_, [](const Ref<Renderer>& r) { return !r; });
+  for (const Ref<Renderer>& watched : watched_) {
+    Renderer* r = watched.get();
+    r->visible_ = Sees(*r);
+  }
+
+  if (!for_drawing) return;
+  const std::vector<Light*>& lights = world.Running<Light>();
+  out.lights.assign(lights.begin(), lights.end());
+  const std::vector<Renderer*>& renderers = world.Running<Renderer>();
+  out.renderers.assign(renderers.begin(), renderers.end());
   out.bounds.reserve(out.renderers.size());
   for (Renderer* r : out.renderers) out.bounds.push_back(r->worldBounds());
-
-  for (Camera* cam : cameras) {
-    FrameScene::View view{cam, cam->aspect(), {}};
-    const Frustum frustum = Frustum::FromMatrix(ProjectionMatrix(*cam, view.aspect) * ViewMatrix(*cam));
-    for (size_t i = 0; i < out.renderers.size(); ++i) {
-      Renderer* r = out.renderers[i];
-      if (!cam->Sees(r->sceneObject().layer) || !frustum.Intersects(out.bounds[i])) continue;
-      r->visible_ = true;
-      view.seen.push_back(static_cast<int>(i));
-    }
-    if (!cam->targetTexture && !out.blur)
-      if (auto* blur = cam->sceneObject().GetComponent<BlurEffect>(); blur && blur->isActiveAndEnabled()) out.blur = blur;
-    out.views.push_back(std::move(view));
+  for (FrameScene::View& view : out.views) {
+    const Camera& cam = *view.camera;
+    for (size_t i = 0; i < out.renderers.size(); ++i)
+      if (cam.Sees(out.renderers[i]->sceneObject().layer) && view.frustum.Intersects(out.bounds[i]))
+        view.seen.push_back(static_cast<int>(i));
   }
 }
+
+bool VisibilityPass::Sees(const Renderer& r) const {
+  if (!r.isActiveAndEnabled() || r.IsBeingDestroyed() || cameras_.empty()) return false;
+  const int layer = r.sceneObject().layer;
+  if (layer < 0 || layer >= 32) return false;
+  bool box_ready = false;
+  BoundingBox box;
+  for (const CameraView& c : cameras_) {
+    if (!((c.cullingMask >> layer) & 1)) continue;
+    if (!box_ready) {
+      box = r.worldBounds();
+      box_ready = true;
+    }
+    if (c.frustum.Intersects(box)) return true;
+  }
+  return false;
+}
+
+void VisibilityPass::Watch(Renderer& renderer) { watched_.emplace_back(&renderer); }
 
 }  // namespace furrow

@@ -25,16 +25,24 @@ Vector3 LineRenderer::GetPosition(int index) const {
 }
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace) return positions;
   std::vector<Vector3> out;
-  out.reserve(positions.size());
-  for (Vector3 p : positions) out.push_back(transform().TransformPoint(p));
+  WorldPositions(out);
   return out;
+}
+
+void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
+  out.clear();
+  if (useWorldSpace) {
+    out.assign(positions.begin(), positions.end());
+    return;
+  }
+  for (Vector3 p : positions) out.push_back(transform().TransformPoint(p));
 }
 
 BoundingBox LineRenderer::worldBounds() const {
   BoundingBox box;
-  for (Vector3 p : WorldPositions()) box.Encapsulate(p);
+  const Transform& t = transform();
+  for (Vector3 p : positions) box.Encapsulate(useWorldSpace ? p : t.TransformPoint(p));
   box.Expand(std::max(startWidth, endWidth) / 2);
   return box;
 }

@@ -11,6 +11,8 @@ namespace furrow {
 
 class LineRenderer final : public Renderer {
  public:
+  LineRenderer() : Renderer(RendererKind::Line) {}
+
   std::vector<Vector3> positions{{0, 0, 0}, {0, 0, 1}};
   float startWidth = 0.1f;
   float endWidth = 0.1f;
@@ -25,6 +27,7 @@ class LineRenderer final : public Renderer {
   Vector3 GetPosition(int index) const;
   // The points in world space.
   std::vector<Vector3> WorldPositions() const;
+  void WorldPositions(std::vector<Vector3>& out) const;  // into storage the caller keeps
 
   BoundingBox worldBounds() const override;
   MaterialPtr drawMaterial() const override;

@@ -25,6 +25,8 @@ struct Particle {
 
 class ParticleSystem final : public Renderer {
  public:
+  ParticleSystem() : Renderer(RendererKind::Particles) {}
+
   // What each new particle starts with (the vehicle's exhaust changes these every step).
   float startSpeed = 5;     // m/s along the emission direction
   Color startColor = Color::White();

@@ -85,7 +85,10 @@ std::vector<std::string> Names() {
           "Checkmark", "SteeringWheel", "Arrow", "Glow"};
 }
 
-TexturePtr Generate(std::string_view name) {
+namespace {
+
+// Makes the texture of that name at once.
+TexturePtr Build(std::string_view name) {
   if (name == "White") return Make(name, 4, 4, [](int, int) { return Color::White(); });
   if (name == "Black") return Make(name, 4, 4, [](int, int) { return Color::Black(); });
   if (name == "Checker")
@@ -203,12 +206,36 @@ TexturePtr Generate(std::string_view name) {
   return nullptr;
 }
 
+// Side of each generated texture, so a texture can be handed out before its pixels exist.
+int SideOf(std::string_view name) {
+  if (name == "White" || name == "Black") return 4;
+  if (name == "Checker" || name == "SteeringWheel") return 256;
+  if (name == "Smoke" || name == "Dot" || name == "RoundedPanel" || name == "Knob" || name == "Checkmark" ||
+      name == "Arrow" || name == "Glow")
+    return 64;
+  return kGround;
+}
+
+}  // namespace
+
+TexturePtr Generate(std::string_view name) {
+  if (!IsBuiltin(name)) return nullptr;
+  const int side = SideOf(name);
+  // The pixels are painted when first drawn or read: a start-up, or a headless run, pays only
+  // for the textures something looks at.
+  return std::make_shared<Texture>(std::string(name), side, side, [n = std::string(name)](std::vector<uint8_t>& px) {
+    TexturePtr made = Build(n);
+    if (made && made->pixels().size() == px.size()) px = std::move(made->pixels());
+  });
+}
+
 }  // namespace furrow::procedural
 
 namespace furrow::procedural {
 
 bool IsBuiltin(std::string_view name) {
-  for (const std::string& n : Names())
+  static const std::vector<std::string> names = Names();
+  for (const std::string& n : names)
     if (n == name) return true;
   return false;
 }

@@ -15,7 +15,7 @@ BoundingBox SpriteRenderer::worldBounds() const {
   BoundingBox local;
   local.Encapsulate({-s.x / 2, -s.y / 2, 0});
   local.Encapsulate({s.x / 2, s.y / 2, 0});
-  return TransformBox(local, ModelMatrix(transform()));
+  return TransformBox(local, localToWorld());
 }
 
 MaterialPtr SpriteRenderer::drawMaterial() const {

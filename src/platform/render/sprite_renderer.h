@@ -10,6 +10,8 @@ namespace furrow {
 
 class SpriteRenderer final : public Renderer {
  public:
+  SpriteRenderer() : Renderer(RendererKind::Sprite) {}
+
   SpritePtr sprite;
   Color color = Color::White();
   bool flipX = false;

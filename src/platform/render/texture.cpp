@@ -42,6 +42,10 @@ Texture::Texture(std::string name, int width, int height)
       height_(std::clamp(height, 1, kMaxTextureSide)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
+Texture::Texture(std::string name, int width, int height, Fill fill) : Texture(std::move(name), width, height) {
+  fill_ = std::move(fill);
+}
+
 std::shared_ptr<Texture> Texture::CreateRenderTarget(std::string name, int width, int height) {
   auto t = std::make_shared<Texture>(std::move(name), 1, 1);
   t->width_ = std::clamp(width, 1, kMaxTextureSide);
@@ -54,6 +58,7 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(std::string name, int width
 }
 
 Color Texture::GetPixel(int x, int y) const {
+  MakePixels();
   if (pixels_.empty()) return Color::Clear();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
@@ -62,6 +67,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+  MakePixels();
   if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   p[0] = ToByte(c.r);

@@ -6,8 +6,11 @@
 // Scene data names a texture: "Soil" (built-in or assets/textures/Soil.png), or a render
 // target {"renderTarget": "Minimap", "width": 256, "height": 256}. The same name always gives
 // the same texture object, so a camera and a UI image naming one render target share it.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +29,10 @@ class Texture {
  public:
   // A blank (transparent black) texture of the given size.
   Texture(std::string name, int width, int height);
+  // A texture whose pixels are made on first use by `fill` (given the blank pixels): the
+  // generated textures cost nothing until something draws or reads them.
+  using Fill = std::function<void(std::vector<uint8_t>& pixels)>;
+  Texture(std::string name, int width, int height, Fill fill);
   // A render target: no pixels on the CPU side; the renderer keeps its image on the GPU.
   static std::shared_ptr<Texture> CreateRenderTarget(std::string name, int width, int height);
 
@@ -35,10 +42,20 @@ class Texture {
   bool isRenderTarget() const { return render_target_; }
 
   // Pixels as RGBA bytes, rows from the bottom up (the screen's y-up convention).
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  std::vector<uint8_t>& pixels() { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    MakePixels();
+    return pixels_;
+  }
+  std::vector<uint8_t>& pixels() {
+    MakePixels();
+    return pixels_;
+  }
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
+  // True while the pixels of a texture made on first use are still to be made (safe to ask from
+  // any thread; making them, through pixels(), is too).
+  bool pixelsPending() const { return fill_ && !filled_.load(std::memory_order_acquire); }
+
   // Tells the renderer to upload the pixels again after they were changed.
   void Apply() { ++version_; }
   unsigned version() const { return version_; }
@@ -50,7 +67,17 @@ class Texture {
   std::string name_;
   int width_, height_;
   bool render_target_ = false;
-  std::vector<uint8_t> pixels_;
+  void MakePixels() const {
+    if (fill_)
+      std::call_once(fill_once_, [this] {
+        fill_(pixels_);
+        filled_.store(true, std::memory_order_release);
+      });
+  }
+  mutable std::vector<uint8_t> pixels_;
+  Fill fill_;
+  mutable std::once_flag fill_once_;
+  mutable std::atomic<bool> filled_{false};
   unsigned version_ = 1;
 };
 

@@ -32,4 +32,14 @@ void Component::StartTask(Task task) {
 
 void Component::StopAllTasks() { owner_->world().tasks().StopAll(*this); }
 
+// Only reached when a component does not override the hook.
+void Component::FixedUpdate() { NoteEmptyHook(World::kFixedUpdateHook); }
+void Component::Update() { NoteEmptyHook(World::kUpdateHook); }
+void Component::LateUpdate() { NoteEmptyHook(World::kLateUpdateHook); }
+
+void Component::NoteEmptyHook(uint8_t bit) {
+  empty_hooks_ |= bit;
+  owner_->world().hooks_stale_ = true;
+}
+
 }  // namespace furrow

@@ -27,9 +27,16 @@ class ComponentRegistry {
   // The registry is process-wide, like the types it describes.
   static ComponentRegistry& Global();
 
+  // Registers C under `name`. Registering the same type under the same name again changes
+  // nothing. A name taken by another type, or a type registered under another name, keeps its
+  // first entry: the clash is refused with a log line and returns false.
   template <class C>
-  void Register(const char* name) {
-    if (by_type_.count(std::type_index(typeid(C)))) return;
+  bool Register(const char* name) {
+    switch (Admit(name, typeid(C))) {
+      case Admission::kNew: break;
+      case Admission::kAgain: return true;
+      case Admission::kClash: return false;
+    }
     auto type = std::make_unique<ComponentType>();
     type->decl.name = name;
     Declaration<C> d(type->decl);
@@ -38,12 +45,15 @@ class ComponentRegistry {
     type->fields_of = [](Component* c) -> void* { return static_cast<C*>(c); };
     by_type_[std::type_index(typeid(C))] = type.get();
     by_name_[name] = std::move(type);
+    return true;
   }
 
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(const std::type_info& type) const;
 
  private:
+  enum class Admission { kNew, kAgain, kClash };
+  Admission Admit(std::string_view name, const std::type_info& type) const;
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
   std::unordered_map<std::type_index, const ComponentType*> by_type_;
 };

@@ -62,8 +62,11 @@ class Declaration {
  public:
   explicit Declaration(TypeDecl& decl) : decl_(decl) {}
 
-  template <class F>
-  Declaration& Field(const char* name, F C::*member) {
+  // `member` may be a field of a base class of C, declared here in C's own field order.
+  template <class F, class B>
+    requires std::is_base_of_v<B, C>
+  Declaration& Field(const char* name, F B::*base_member) {
+    F C::*member = base_member;
     decl_.fields.push_back(FieldDecl{
         name,
         [member](const void* obj, SaveContext& ctx) {
@@ -78,9 +81,10 @@ class Declaration {
   // A field whose value must also pass `check`, which returns why not (or ""): a value that
   // does not is a load error, and the field keeps what it had. For plain values only: a
   // reference resolves after the load, into the field itself.
-  template <class F, class Check>
-    requires std::is_invocable_r_v<std::string, Check, const F&>
-  Declaration& Field(const char* name, F C::*member, Check check) {
+  template <class F, class B, class Check>
+    requires std::is_base_of_v<B, C> && std::is_invocable_r_v<std::string, Check, const F&>
+  Declaration& Field(const char* name, F B::*base_member, Check check) {
+    F C::*member = base_member;
     decl_.fields.push_back(FieldDecl{
         name,
         [member](const void* obj, SaveContext& ctx) {

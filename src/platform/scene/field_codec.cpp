@@ -49,6 +49,12 @@ SceneObject* OwnerObject(Object* target) {
   return nullptr;
 }
 
+void* ResolveNamedTarget(Object* target, std::string_view type_name, const Object*& owner) {
+  if (void* typed = ObjectAsTypeName(target, type_name, owner)) return typed;
+  if (SceneObject* object = OwnerObject(target)) return FindComponentByTypeName(*object, type_name, owner);
+  return nullptr;
+}
+
 Json SaveRefTarget(const Object* target, SaveContext& ctx) {
   if (!target) return nullptr;
   const SceneObject* obj = OwnerObject(const_cast<Object*>(target));

@@ -16,6 +16,7 @@
 #include "platform/math/vector.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/json_read.h"
+#include "platform/scene/named_ref.h"
 
 namespace furrow {
 
@@ -290,7 +291,34 @@ struct FieldCodec<R> {
 template <class T>
 T* PickTarget(SceneObject& object);
 
+// A reference to a component known here only by its forward declaration: found by its
+// registered name (named_ref.h).
+void* ResolveNamedTarget(Object* target, std::string_view type_name, const Object*& owner);
+
+template <NamedRefType T>
+struct FieldCodec<Ref<T>> {
+  static Json Save(const Ref<T>& ref, SaveContext& ctx) { return SaveRefTarget(ref.get() ? ref.object() : nullptr, ctx); }
+  static void Load(Ref<T>& ref, const Json& j, LoadContext& ctx) {
+    ref.reset();
+    if (j.is_null()) return;
+    Ref<T>* slot = &ref;
+    ctx.Defer([slot, j](LoadContext& c) {
+      bool ok = true;
+      Object* target = c.ResolveTarget(j, ok);
+      if (!ok) return;
+      const Object* owner = nullptr;
+      void* typed = ResolveNamedTarget(target, RefTypeName<T>::value, owner);
+      if (!typed) {
+        c.Fail("the object at " + j.dump() + " has no " + std::string(RefTypeName<T>::value) + " component");
+        return;
+      }
+      *slot = Ref<T>::Bind(static_cast<T*>(typed), *owner);
+    });
+  }
+};
+
 template <class T>
+  requires(!NamedRefType<T>)
 struct FieldCodec<Ref<T>> {
   static Json Save(const Ref<T>& ref, SaveContext& ctx) {
     return SaveRefTarget(static_cast<const Object*>(ref.get()), ctx);

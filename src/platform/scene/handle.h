@@ -46,8 +46,26 @@ class Ref {
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
+  // A handle to `target`, the T inside the live `owner` (the component or scene object that
+  // carries it). Works where T is only forward-declared: see named_ref.h.
+  static Ref Bind(T* target, const Object& owner) {
+    Ref r;
+    if (target) {
+      r.life_ = owner.liveness();
+      r.ptr_ = target;
+    }
+    return r;
+  }
+
   // The target, or nullptr once it has been destroyed.
   T* get() const { return life_ && life_->target ? ptr_ : nullptr; }
+  // The component or scene object behind the handle while it lives. With `As` it reaches
+  // an interface the target implements without knowing the target's own class.
+  Object* object() const { return life_ ? life_->target : nullptr; }
+  template <class I>
+  I* As() const {
+    return dynamic_cast<I*>(object());
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

@@ -20,16 +20,40 @@ void Transform::SetLocalScale(Vector3 s) {
   Touch();
 }
 
+void Transform::MarkWorldStale() {
+  if (world_stale_) return;
+  world_stale_ = true;
+  ++world_version_;
+  for (Transform* child : children_) child->MarkWorldStale();
+}
+
+void Transform::RefreshWorld() const {
+  if (!world_stale_) return;
+  if (parent_) {
+    world_position_ = parent_->TransformPoint(local_position_);
+    world_rotation_ = parent_->rotation() * local_rotation_;
+    world_scale_ = Vector3::Scale(parent_->lossyScale(), local_scale_);
+  } else {
+    world_position_ = local_position_;
+    world_rotation_ = local_rotation_;
+    world_scale_ = local_scale_;
+  }
+  world_stale_ = false;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+  RefreshWorld();
+  return world_position_;
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+  RefreshWorld();
+  return world_rotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+  RefreshWorld();
+  return world_scale_;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -98,6 +122,7 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_pose) {
     world.DetachRoot(sceneObject());
   }
   parent_ = new_parent;
+  MarkWorldStale();
   if (parent_) {
     parent_->children_.push_back(this);
   } else {

@@ -67,10 +67,22 @@ class Transform final : public Component {
 
   // Counts changes to the local pose; physics and rendering compare it to spot teleports.
   unsigned changeCount() const { return change_count_; }
+  // Changes whenever the world pose may have changed (this transform's or a parent's local
+  // pose, or the parent itself): what is cached from the world pose compares it.
+  unsigned worldVersion() const {
+    RefreshWorld();  // a stale pose counts no further changes until it is read again
+    return world_version_;
+  }
 
  private:
   friend class World;
-  void Touch() { ++change_count_; }
+  void Touch() {
+    ++change_count_;
+    MarkWorldStale();
+  }
+  // A stale transform has only stale children, so the walk stops at the first stale one.
+  void MarkWorldStale();
+  void RefreshWorld() const;
 
   Vector3 local_position_;
   Quaternion local_rotation_;
@@ -78,6 +90,12 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned change_count_ = 0;
+  unsigned world_version_ = 0;
+  // The world pose, worked out on first read after a change (the same sums as before caching).
+  mutable bool world_stale_ = true;
+  mutable Vector3 world_position_;
+  mutable Quaternion world_rotation_;
+  mutable Vector3 world_scale_ = Vector3::One();
 };
 
 }  // namespace furrow

@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/runtime/log.h"
 #include "platform/scene/scene_manager.h"
@@ -19,7 +20,7 @@ World::~World() {
   }
   for (Component* c : components_) {
     if (c->running_) {
-      c->running_ = false;
+      SetRunning(*c, false);
       c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
@@ -39,6 +40,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
   obj.transform_ = transform.get();
   transform->owner_ = &obj;
   obj.components_.push_back(std::move(transform));
+  obj.transform_->serial_ = next_serial_++;
   components_.push_back(obj.transform_);
   if (parent) {
     obj.transform_->parent_ = parent;
@@ -133,10 +135,47 @@ std::vector<SceneObject*> World::AllObjects() const {
 
 void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 
+bool World::PublishSlot(std::type_index type, void* typed, const Object& owner, const char* type_name) {
+  PublishedEntry& entry = published_[type];
+  if (entry.life && entry.life->target && entry.life->target != &owner) {
+    log::Error(std::string("a second ") + type_name + " in one world is ignored: the first one stays published");
+    return false;
+  }
+  entry.life = owner.liveness();
+  entry.typed = typed;
+  return true;
+}
+
+void World::WithdrawSlot(std::type_index type, const Object& owner) {
+  auto it = published_.find(type);
+  if (it != published_.end() && it->second.life && it->second.life->target == &owner) published_.erase(it);
+}
+
+void* World::PublishedSlot(std::type_index type) const {
+  auto it = published_.find(type);
+  if (it == published_.end() || !it->second.life || !it->second.life->target) return nullptr;
+  return it->second.typed;
+}
+
 // --- Lifecycle ------------------------------------------------------------------------------
 
+size_t World::NextTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void World::SetRunning(Component& c, bool running) {
+  c.running_ = running;
+  for (const auto& list : type_lists_)
+    if (list) list->Update(c, running);
+}
+
 void World::OnComponentAdded(Component& c) {
+  c.serial_ = next_serial_++;
   components_.push_back(&c);
+  fixed_updates_.push_back(&c);
+  updates_.push_back(&c);
+  late_updates_.push_back(&c);
   if (!hold_awake_ && c.owner_->activeInHierarchy()) Wake(c);
 }
 
@@ -153,12 +192,12 @@ void World::RefreshRunning(Component& c) {
   const bool should_run =
       c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy() && !c.being_destroyed_;
   if (should_run && !c.running_) {
-    c.running_ = true;
+    SetRunning(c, true);
     c.OnEnable();
     if (!c.started_ && std::find(pending_start_.begin(), pending_start_.end(), &c) == pending_start_.end())
       pending_start_.push_back(&c);
   } else if (!should_run && c.running_) {
-    c.running_ = false;
+    SetRunning(c, false);
     c.OnDisable();
   }
 }
@@ -244,34 +283,18 @@ void World::RunFrame(float real_dt) {
   for (int s = 0; s < steps; ++s) {
     RunStarts();
     clock_.inPhysicsStep = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->running_ && !c->being_destroyed_) c->FixedUpdate();
-    }
+    RunHookPass(fixed_updates_, kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
     for (WorldSystem* sys : systems_) sys->PhysicsStep(clock_.fixedDeltaTime);
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.inPhysicsStep = false;
   }
 
   RunStarts();
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->running_ && !c->being_destroyed_) c->Update();
-    }
-  }
+  RunHookPass(updates_, kUpdateHook, [](Component& c) { c.Update(); });
 
   tasks_.Tick(clock_.scaledFrameTime, clock_.unscaledDeltaTime);
 
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->running_ && !c->being_destroyed_) c->LateUpdate();
-    }
-  }
+  RunHookPass(late_updates_, kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
 
   in_frame_ = false;
   FlushDestroyed();
@@ -289,7 +312,7 @@ void World::FlushDestroyed() {
     for (Component* c : dying) {
       tasks_.StopAll(*c);
       if (c->running_) {
-        c->running_ = false;
+        SetRunning(*c, false);
         c->OnDisable();
       }
       if (c->awoken_) {
@@ -300,6 +323,7 @@ void World::FlushDestroyed() {
     if (destroy_pending_) continue;  // more was destroyed: call those back first
 
     std::erase_if(components_, [](Component* c) { return c->being_destroyed_; });
+    PruneHookLists();  // while the dying ones are still in memory
     std::erase_if(pending_start_, [](Component* c) { return c->being_destroyed_; });
     // Components removed from live objects.
     for (auto& obj : objects_) {
@@ -315,8 +339,19 @@ void World::FlushDestroyed() {
     std::erase_if(roots_, [](SceneObject* o) { return o->being_destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->being_destroyed_; });
   }
+  if (hooks_stale_) PruneHookLists();
   tasks_.Prune();
   for (WorldSystem* sys : systems_) sys->AfterFlush();
+}
+
+void World::PruneHookLists() {
+  hooks_stale_ = false;
+  auto prune = [](std::vector<Component*>& list, uint8_t bit) {
+    std::erase_if(list, [bit](Component* c) { return c->being_destroyed_ || (c->empty_hooks_ & bit); });
+  };
+  prune(fixed_updates_, kFixedUpdateHook);
+  prune(updates_, kUpdateHook);
+  prune(late_updates_, kLateUpdateHook);
 }
 
 void World::DestroyAllExceptPersistent(const std::vector<SceneObject*>& spare) {

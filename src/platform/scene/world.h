@@ -3,6 +3,8 @@
 // input state, staged tasks, scene loading and the services (physics, audio, ...) that
 // components reach through it. It runs one frame at a time in a fixed, written-down order
 // (RunFrame).
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +72,24 @@ class World {
     return nullptr;
   }
 
+  // The running components of type T (or derived from it), in creation order, kept up to date
+  // as components start and stop running (added, enabled, disabled, (de)activated, destroyed).
+  // Per-frame passes (visibility, drawing, sound, the UI) read these instead of walking every
+  // object. The first call for a type builds its list; later calls cost an index. The list
+  // changes when a component starts or stops running: do not hold it across such calls.
+  template <class T>
+  const std::vector<T*>& Running() {
+    const size_t slot = TypeSlot<T>();
+    if (slot >= type_lists_.size()) type_lists_.resize(slot + 1);
+    if (!type_lists_[slot]) {
+      auto list = std::make_unique<TypedList<T>>();
+      for (Component* c : components_)
+        if (c->running_) list->Update(*c, true);
+      type_lists_[slot] = std::move(list);
+    }
+    return static_cast<TypedList<T>&>(*type_lists_[slot]).Items();
+  }
+
   // --- Services ------------------------------------------------------------------------
   // Services are owned by whoever sets them up (the app, a test) and outlive the world's
   // objects; components look them up by type.
@@ -82,6 +102,32 @@ class World {
     auto it = services_.find(std::type_index(typeid(S)));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second);
   }
+  // Plain data of one kind that lasts as long as the world, across scene loads: what a
+  // static would hold in a program with one world, without leaking from one world (or test)
+  // into the next. Made on first use.
+  template <class T>
+  T& Lasting() {
+    std::shared_ptr<void>& slot = lasting_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
+  // Published singletons: the one component of a kind in this world that other components
+  // reach without a scene reference (see published.h). Publishing while another live one
+  // holds the slot is refused with a log line and returns false.
+  template <class T>
+  bool Publish(T& component) {
+    return PublishSlot(std::type_index(typeid(T)), &component, component, typeid(T).name());
+  }
+  template <class T>
+  void Withdraw(T& component) {
+    WithdrawSlot(std::type_index(typeid(T)), component);
+  }
+  template <class T>
+  T* Published() const {
+    return static_cast<T*>(PublishedSlot(std::type_index(typeid(T))));
+  }
+
   void AddSystem(WorldSystem* system) { systems_.push_back(system); }
   void RemoveSystem(WorldSystem* system);
 
@@ -120,7 +166,23 @@ class World {
   // Destroys every root that is neither kept across scenes nor in `spare`, and flushes.
   void DestroyAllExceptPersistent(const std::vector<SceneObject*>& spare = {});
 
+  // The per-frame passes, each over the components that have that hook.
+  static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+
  private:
+  friend class Component;
+  // Calls one per-frame hook on every started, running component that has it. Components
+  // created during the pass wait for the next one.
+  template <class F>
+  void RunHookPass(std::vector<Component*>& list, uint8_t bit, F&& hook) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c->started_ && c->running_ && !c->being_destroyed_ && !(c->empty_hooks_ & bit)) hook(*c);
+    }
+  }
+  // Drops destroyed components and those without the hook from the pass lists.
+  void PruneHookLists();
   template <class F>
   static SceneObject* VisitSubtree(SceneObject& object, F& visit) {
     if (object.IsBeingDestroyed()) return nullptr;
@@ -129,6 +191,71 @@ class World {
       if (SceneObject* found = VisitSubtree(child->sceneObject(), visit)) return found;
     return nullptr;
   }
+  struct PublishedEntry {
+    std::shared_ptr<Liveness> life;
+    void* typed = nullptr;
+  };
+  bool PublishSlot(std::type_index type, void* typed, const Object& owner, const char* type_name);
+  void WithdrawSlot(std::type_index type, const Object& owner);
+  void* PublishedSlot(std::type_index type) const;
+  // A list of the running components of one type, ordered by creation serial. Stopping one
+  // leaves a hole that the next read closes, so a mass destruction stays linear.
+  class TypeList {
+   public:
+    virtual ~TypeList() = default;
+    virtual void Update(Component& c, bool running) = 0;
+  };
+  template <class T>
+  class TypedList final : public TypeList {
+   public:
+    void Update(Component& c, bool running) override {
+      T* t = dynamic_cast<T*>(&c);  // once per start or stop, never per frame
+      if (!t) return;
+      const uint64_t serial = SerialOf(c);
+      auto at = std::lower_bound(serials_.begin(), serials_.end(), serial);
+      const auto index = at - serials_.begin();
+      const bool present = at != serials_.end() && *at == serial;
+      if (running && !present) {
+        serials_.insert(at, serial);
+        items_.insert(items_.begin() + index, t);
+      } else if (running && !items_[static_cast<size_t>(index)]) {
+        items_[static_cast<size_t>(index)] = t;
+        --holes_;
+      } else if (!running && present && items_[static_cast<size_t>(index)]) {
+        items_[static_cast<size_t>(index)] = nullptr;
+        ++holes_;
+      }
+    }
+    const std::vector<T*>& Items() {
+      if (holes_) {
+        size_t out = 0;
+        for (size_t i = 0; i < items_.size(); ++i)
+          if (items_[i]) {
+            items_[out] = items_[i];
+            serials_[out++] = serials_[i];
+          }
+        items_.resize(out);
+        serials_.resize(out);
+        holes_ = 0;
+      }
+      return items_;
+    }
+
+   private:
+    std::vector<T*> items_;
+    std::vector<uint64_t> serials_;
+    size_t holes_ = 0;
+  };
+  static size_t NextTypeSlot();
+  template <class T>
+  static size_t TypeSlot() {
+    static const size_t slot = NextTypeSlot();
+    return slot;
+  }
+  static uint64_t SerialOf(const Component& c) { return c.serial_; }
+  // Flips a component's running flag and keeps the per-type lists in step (no callbacks).
+  void SetRunning(Component& c, bool running);
+
   void RunStarts();
   void Wake(Component& c);
   void RefreshRunning(Component& c);
@@ -142,12 +269,19 @@ class World {
   TaskScheduler tasks_;
   std::unique_ptr<SceneManager> scenes_;
   std::unordered_map<std::type_index, void*> services_;
+  std::unordered_map<std::type_index, PublishedEntry> published_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> lasting_;
   std::vector<WorldSystem*> systems_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, in creation order
   std::vector<SceneObject*> roots_;                    // root objects, in hierarchy order
   std::vector<Component*> components_;                 // every component, in creation order
+  // The components of each per-frame pass, in creation order (transforms have no hooks).
+  std::vector<Component*> fixed_updates_, updates_, late_updates_;
+  bool hooks_stale_ = false;  // some component turned out to lack a hook
   std::vector<Component*> pending_start_;
+  std::vector<std::unique_ptr<TypeList>> type_lists_;  // by TypeSlot<T>(); null until asked for
+  uint64_t next_serial_ = 0;
   bool hold_awake_ = false;
   bool in_frame_ = false;
   bool destroy_pending_ = false;

@@ -35,7 +35,7 @@ class RectTransform final : public Component {
  private:
   friend class UiLayout;
   Rect rect_;
-  unsigned written_change_ = 0;  // the transform's change count right after layout wrote it
+  Vector3 written_position_;  // the local position the last layout gave the element
   bool laid_out_ = false;
 };
 

@@ -21,6 +21,7 @@ FURROW_ENUM_NAMES(FontStyle, "Normal", "Bold");
 
 class Text final : public Graphic {
  public:
+  Text() : Graphic(true) {}
   std::string text;
   int fontSize = 24;
   TextAnchor alignment = TextAnchor::UpperLeft;

@@ -63,27 +63,15 @@ Rect FitAspect(Rect r, float aspect) {
 }
 
 // The tint a control gives its target graphic.
-Color ControlTint(const Graphic& g) {
-  for (const Transform* t = &g.transform(); t; t = t->parent()) {
-    for (Selectable* s : t->sceneObject().GetComponents<Selectable>())
-      if (s->isActiveAndEnabled() && s->tintedGraphic() == &g) return s->currentTint();
-    if (t->sceneObject().GetComponent<Canvas>()) break;
-  }
-  return Color::White();
+Color ControlTint(const UiDrawItem& item) {
+  return item.tintedBy && item.tintedBy->isActiveAndEnabled() ? item.tintedBy->currentTint() : Color::White();
 }
 
 // A toggle's check mark shows while it is on.
-bool HiddenCheckmark(const Graphic& g) {
-  for (const Transform* t = &g.transform(); t; t = t->parent()) {
-    for (Toggle* toggle : t->sceneObject().GetComponents<Toggle>())
-      if (toggle->graphic.get() == &g) return !toggle->isOn;
-    if (t->sceneObject().GetComponent<Canvas>()) break;
-  }
-  return false;
-}
+bool HiddenCheckmark(const UiDrawItem& item) { return item.checkmarkOf && !item.checkmarkOf->isOn; }
 
 void PaintImage(const Canvas2D& c, const Image& img, const UiDrawItem& item) {
-  const Color col = img.color * ControlTint(img);
+  const Color col = img.color * ControlTint(item);
   const ImU32 tint = ToImColor(col, item.alpha);
   Rect r = item.rect;
   const Sprite* s = img.sprite.get();
@@ -164,7 +152,7 @@ void PaintText(const Canvas2D& c, const Text& text, const UiDrawItem& item, ImFo
   const int align = static_cast<int>(text.alignment);
   const int column = align % 3, row = align / 3;
   float y = row == 0 ? top : (row == 1 ? (top + bottom - total_h) / 2 : bottom - total_h);
-  const ImU32 col = ToImColor(text.color * ControlTint(text), item.alpha);
+  const ImU32 col = ToImColor(text.color * ControlTint(item), item.alpha);
   const ImU32 shadow = ToImColor({0, 0, 0, 0.6f * text.color.a}, item.alpha);
   for (const Line& l : lines) {
     const float x = column == 0 ? left : (column == 1 ? (left + right - l.width) / 2 : right - l.width);
@@ -244,11 +232,12 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
     if (item.alpha <= 0) continue;
     switch (item.kind) {
       case UiDrawItem::Kind::Graphic:
-        if (const auto* img = dynamic_cast<const Image*>(item.component)) {
-          if (!HiddenCheckmark(*img)) PaintImage(c, *img, item);
-        } else if (const auto* text = dynamic_cast<const Text*>(item.component)) {
+        if (static_cast<const Graphic*>(item.component)->isText()) {
+          const auto* text = static_cast<const Text*>(item.component);
           const float px = static_cast<float>(text->fontSize) * std::fabs(item.space->lossyScale().y);
           PaintText(c, *text, item, FontFor(text->fontStyle == FontStyle::Bold, px));
+        } else if (!HiddenCheckmark(item)) {
+          PaintImage(c, *static_cast<const Image*>(item.component), item);
         }
         break;
       case UiDrawItem::Kind::SliderTrack: PaintSliderTrack(c, *static_cast<const Slider*>(item.component), item); break;

@@ -25,15 +25,17 @@ class UiLayout {
     const Vector2 span = amax - amin;
     const Vector2 size = span + rt.sizeDelta;
     const Vector2 reference = amin + Vector2{span.x * rt.pivot.x, span.y * rt.pivot.y};
-    if (rt.laid_out_ && t.changeCount() != rt.written_change_) {
-      // Code moved the element since the last layout: its anchored position follows.
-      const Vector3 lp = t.localPosition();
-      rt.anchoredPosition = Vector2{lp.x, lp.y} - reference;
+    if (rt.laid_out_) {
+      // Code moved the element since the last layout: its anchored position moves as far.
+      // Only the position counts: an element that code turns or scales (the steering wheel,
+      // a needle) is still placed by its anchors, so it follows every change of screen size.
+      const Vector3 moved = t.localPosition() - rt.written_position_;
+      rt.anchoredPosition += Vector2{moved.x, moved.y};
     }
     const Vector2 at = reference + rt.anchoredPosition;
     const Vector3 want{at.x, at.y, t.localPosition().z};
     if (t.localPosition() != want) t.SetLocalPosition(want);
-    rt.written_change_ = t.changeCount();
+    rt.written_position_ = want;
     rt.laid_out_ = true;
     rt.rect_ = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
     return rt.rect_;
@@ -41,34 +43,12 @@ class UiLayout {
   static void SetCanvasRect(RectTransform& rt, Rect r) {
     rt.rect_ = r;
     rt.laid_out_ = true;
-    rt.written_change_ = rt.transform().changeCount();
+    rt.written_position_ = rt.transform().localPosition();
   }
   static void SetScale(Canvas& c, float s) { c.scale_factor_ = s; }
 };
 
 namespace {
-
-void FindCanvases(SceneObject& obj, std::vector<Canvas*>& out) {
-  if (!obj.activeInHierarchy()) return;
-  if (Canvas* c = obj.GetComponent<Canvas>(); c && c->enabled()) {
-    out.push_back(c);
-    return;  // a canvas below a canvas is laid out as part of the outer one
-  }
-  for (Transform* child : obj.transform().children()) FindCanvases(child->sceneObject(), out);
-}
-
-// Opacity and raycast blocking of the canvas groups on one object.
-void ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks) {
-  for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) {
-      alpha = 1;
-      blocks = true;
-    }
-    alpha *= g->alpha;
-    blocks = blocks && g->blocksRaycasts;
-  }
-}
 
 // Keeps a slider's fill and handle where its value says, before they are laid out.
 void PlaceSliderParts(const Slider& s) {
@@ -124,17 +104,90 @@ void Send(Component* target, PointerEventType type, PointerEventData data) {
 
 }  // namespace
 
+const UiSystem::Parts& UiSystem::PartsOf(const SceneObject& obj) {
+  const auto& components = obj.components();
+  const uint64_t last = components.empty() ? 0 : components.back()->serial() + 1;
+  Parts& p = parts_[&obj];
+  p.seenInLayout = layouts_;
+  if (p.count == components.size() && p.lastSerial == last) return p;
+  // The object is new to the layout or its components changed: sort them out once.
+  p.count = components.size();
+  p.lastSerial = last;
+  p.rect = nullptr;
+  p.groups.clear();
+  p.selectables.clear();
+  p.toggles.clear();
+  p.isCanvas = false;
+  p.drawn.clear();
+  for (const auto& c : components) {
+    Component* comp = c.get();
+    if (auto* rt = dynamic_cast<RectTransform*>(comp); rt && !p.rect) p.rect = rt;
+    if (auto* g = dynamic_cast<CanvasGroup*>(comp)) p.groups.push_back(g);
+    if (auto* sel = dynamic_cast<Selectable*>(comp)) p.selectables.push_back(sel);
+    if (auto* tg = dynamic_cast<Toggle*>(comp)) p.toggles.push_back(tg);
+    if (dynamic_cast<Canvas*>(comp)) p.isCanvas = true;
+    if (dynamic_cast<Graphic*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::Graphic, comp);
+    else if (dynamic_cast<Slider*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::SliderTrack, comp);
+    else if (dynamic_cast<Toggle*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::ToggleBox, comp);
+  }
+  return p;
+}
+
+void UiSystem::FindControls(const Transform& at, const Component& graphic, UiDrawItem& item) {
+  bool tint_found = false, toggle_found = false;
+  for (const Transform* t = &at; t && !(tint_found && toggle_found); t = t->parent()) {
+    const Parts& parts = PartsOf(t->sceneObject());
+    for (Selectable* s : parts.selectables)
+      if (!tint_found && !s->IsBeingDestroyed() && s->isActiveAndEnabled() && s->tintedGraphic() == &graphic) {
+        item.tintedBy = s;
+        tint_found = true;
+      }
+    for (Toggle* tg : parts.toggles)
+      if (!toggle_found && !tg->IsBeingDestroyed() && tg->graphic.get() == &graphic) {
+        item.checkmarkOf = tg;
+        toggle_found = true;
+      }
+    if (parts.isCanvas) break;
+  }
+}
+
+// Opacity and raycast blocking of the canvas groups on one object.
+void UiSystem::ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks) {
+  for (CanvasGroup* g : PartsOf(obj).groups) {
+    if (!g->enabled() || g->IsBeingDestroyed()) continue;
+    if (g->ignoreParentGroups) {
+      alpha = 1;
+      blocks = true;
+    }
+    alpha *= g->alpha;
+    blocks = blocks && g->blocksRaycasts;
+  }
+}
+
 void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   items_.clear();
-  std::vector<Canvas*> canvases;
-  for (SceneObject* root : world.roots()) FindCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  ++layouts_;
+  // The screen canvases: running ones with no running canvas above them (a canvas below a
+  // canvas is laid out as part of the outer one).
+  const std::vector<Canvas*>& running = world.Running<Canvas>();
+  canvases_.clear();
+  for (Canvas* c : running) {
+    if (c->IsBeingDestroyed()) continue;
+    bool nested = false;
+    for (const Transform* up = c->transform().parent(); up && !nested; up = up->parent())
+      for (Canvas* outer : running)
+        if (&outer->transform() == up && !outer->IsBeingDestroyed()) nested = true;
+    if (!nested) canvases_.push_back(c);
+  }
+  // Ties keep creation order (a plain sort with it as the last key allocates nothing).
+  std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->serial() < b->serial();
+  });
 
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-  for (Canvas* canvas : canvases) {
+  for (Canvas* canvas : canvases_) {
     const float s = CanvasScale(*canvas, w, h, dpi_scale);
     UiLayout::SetScale(*canvas, s);
     // The canvas covers the screen: its centre at the screen's centre, one unit s pixels, so
@@ -145,36 +198,50 @@ void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
     if (t.localScale() != Vector3{s, s, 1}) t.SetLocalScale({s, s, 1});
     if (t.localRotation() != Quaternion::Identity()) t.SetLocalRotation(Quaternion::Identity());
     const Rect full{-w / (2 * s), -h / (2 * s), w / s, h / s};
-    if (RectTransform* rt = canvas->sceneObject().GetComponent<RectTransform>()) UiLayout::SetCanvasRect(*rt, full);
+    if (RectTransform* rt = PartsOf(canvas->sceneObject()).rect) UiLayout::SetCanvasRect(*rt, full);
     float alpha = 1;
     bool blocks = true;
     ApplyGroups(canvas->sceneObject(), alpha, blocks);
     LayoutChildren(t, full, canvas, alpha, blocks);
   }
+  // Forget objects the layout no longer meets (gone, hidden or moved out of the UI), now and
+  // then: the entries are only keyed by address, never followed.
+  if (parts_.size() > 64 && layouts_ % 256 == 0)
+    std::erase_if(parts_, [this](const auto& entry) { return entry.second.seenInLayout != layouts_; });
 }
 
 void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks) {
   for (Transform* child : parent.children()) {
     SceneObject& obj = child->sceneObject();
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) continue;
-    RectTransform* rt = obj.GetComponent<RectTransform>();
+    const Parts& parts = PartsOf(obj);
+    RectTransform* rt = parts.rect && !parts.rect->IsBeingDestroyed() ? parts.rect : nullptr;
     const Rect rect = rt ? UiLayout::Place(*rt, parent_rect) : parent_rect;
     const Transform* space = rt ? child : &parent;
     float a = alpha;
     bool b = blocks;
     ApplyGroups(obj, a, b);
 
-    for (const auto& c : obj.components()) {
-      Component* comp = c.get();
+    for (const auto& [kind, comp] : parts.drawn) {
       if (!comp->enabled() || comp->IsBeingDestroyed()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(comp)) {
-        items_.push_back({UiDrawItem::Kind::Graphic, g, space, rect, canvas, a, b && g->raycastTarget});
-      } else if (auto* s = dynamic_cast<Slider*>(comp)) {
-        PlaceSliderParts(*s);
-        if (!s->fillRect && !s->handleRect)
-          items_.push_back({UiDrawItem::Kind::SliderTrack, s, space, rect, canvas, a, b});
-      } else if (auto* tg = dynamic_cast<Toggle*>(comp)) {
-        if (!tg->graphic) items_.push_back({UiDrawItem::Kind::ToggleBox, tg, space, rect, canvas, a, b});
+      switch (kind) {
+        case UiDrawItem::Kind::Graphic: {
+          auto* g = static_cast<Graphic*>(comp);
+          items_.push_back({kind, g, space, rect, canvas, a, b && g->raycastTarget});
+          FindControls(*child, *g, items_.back());
+          break;
+        }
+        case UiDrawItem::Kind::SliderTrack: {
+          auto* s = static_cast<Slider*>(comp);
+          PlaceSliderParts(*s);
+          if (!s->fillRect && !s->handleRect) items_.push_back({kind, s, space, rect, canvas, a, b});
+          break;
+        }
+        case UiDrawItem::Kind::ToggleBox: {
+          auto* tg = static_cast<Toggle*>(comp);
+          if (!tg->graphic) items_.push_back({kind, tg, space, rect, canvas, a, b});
+          break;
+        }
       }
     }
     LayoutChildren(*child, rect, canvas, a, b);

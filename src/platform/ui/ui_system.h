@@ -3,6 +3,8 @@
 // keeps the list of what to draw in order, and turns the touches of the world's input into
 // pointer events on the widgets. Headless and windowed runs use it alike, so a scripted
 // touch at a screen point hits the widget a finger there would.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/vector.h"
@@ -17,6 +19,10 @@ class Component;
 class SceneObject;
 class Transform;
 class Canvas;
+class CanvasGroup;
+class Selectable;
+class Toggle;
+class RectTransform;
 
 // One thing to draw, in drawing order (later on top).
 struct UiDrawItem {
@@ -28,6 +34,10 @@ struct UiDrawItem {
   Canvas* canvas;
   float alpha;             // canvas groups' opacity above and on it
   bool raycast;            // pointers can hit it
+  // For a graphic: the control that tints it (as it stood at layout), and the toggle whose
+  // check mark it is; found by the layout so that drawing looks nothing up.
+  const Selectable* tintedBy = nullptr;
+  const Toggle* checkmarkOf = nullptr;
 };
 
 class UiSystem {
@@ -55,6 +65,24 @@ class UiSystem {
     bool dragging = false;
     bool eligibleForClick = true;
   };
+  // What the layout needs of one object's components, found once and kept until the
+  // object's components change (they are only ever appended, and freed at a frame's end, so
+  // their count and the serial of the last one tell).
+  struct Parts {
+    size_t count = 0;
+    uint64_t lastSerial = 0;
+    uint64_t seenInLayout = 0;
+    RectTransform* rect = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Selectable*> selectables;
+    std::vector<Toggle*> toggles;
+    bool isCanvas = false;
+    std::vector<std::pair<UiDrawItem::Kind, Component*>> drawn;  // graphics, sliders, toggles
+  };
+  const Parts& PartsOf(const SceneObject& obj);
+  void ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks);
+  // Fills in the controls above (or on) a graphic that change how it is drawn.
+  void FindControls(const Transform& at, const Component& graphic, UiDrawItem& item);
   void LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks);
   void Begin(Vector2 position, int id);
   void Move(Pointer& p, Vector2 position, Vector2 delta);
@@ -62,6 +90,9 @@ class UiSystem {
   PointerEventData Event(const Pointer& p, Vector2 delta = {}) const;
 
   std::vector<UiDrawItem> items_;
+  std::vector<Canvas*> canvases_;
+  std::unordered_map<const SceneObject*, Parts> parts_;
+  uint64_t layouts_ = 0;
   std::vector<Pointer> pointers_;
   int width_ = 1280, height_ = 720;
 };

@@ -21,8 +21,9 @@ class HeadlessPresenter final : public Presenter {
   }
   void Attach(World& world) override { services_.Attach(world); }
   bool PumpEvents(World&) override { return true; }
+  // Nothing is drawn: only what game code can observe (isVisible, the sounds' state) is kept.
   void Present(World& world) override {
-    services_.AfterFrame(world);
+    services_.AfterFrame(world, false);
     services_.overlay.Clear();
   }
   bool SaveScreenshot(const std::string&, std::string& error) override {

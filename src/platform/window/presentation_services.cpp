@@ -21,6 +21,7 @@ void PresentationServices::Attach(World& world) {
   world.SetService<UiSystem>(&ui);
   world.SetService<ImmediateOverlay>(&overlay);
   world.SetService<Device>(device.get());
+  world.SetService<VisibilityPass>(&visibility);
   ui_phase_.owner = this;
   ui_phase_.world = &world;
   world.AddSystem(&ui_phase_);
@@ -31,8 +32,8 @@ void PresentationServices::FrameStart(World& world) {
   ui.ProcessPointers(world);
 }
 
-void PresentationServices::AfterFrame(World& world) {
-  VisibilityPass::Run(world, frame);
+void PresentationServices::AfterFrame(World& world, bool drawing) {
+  visibility.Run(world, frame, drawing);
   audio.Present(world, world.clock().unscaledDeltaTime);
 }
 

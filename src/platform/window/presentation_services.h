@@ -34,6 +34,7 @@ struct PresentationServices {
   UiSystem ui;
   ImmediateOverlay overlay;
   std::unique_ptr<Device> device;
+  VisibilityPass visibility;
   FrameScene frame;  // the last presented frame
 
  private:
@@ -50,8 +51,9 @@ struct PresentationServices {
   // Each frame once the input has settled: the UI laid out for the display and its pointer
   // events (a world system that Attach adds).
   void FrameStart(World& world);
-  // After the frame: what each camera sees (isVisible) and the sounds. Drawing comes next.
-  void AfterFrame(World& world);
+  // After the frame: the cameras, isVisible of the renderers game code reads, and the sounds;
+  // a presenter that draws (`drawing`) also gathers what each camera sees, drawn next.
+  void AfterFrame(World& world, bool drawing);
 };
 
 // Registers the render, UI and audio components (the presenters do it when they open).

@@ -166,6 +166,10 @@ bool WindowPresenter::PumpEvents(World& world) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();  // no key stays held
+        // A new size or pixel density (full screen, a resize, another monitor): the touches
+        // and clicks queued behind it are already meant for the new layout.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+          UpdateScreenSize();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: HandleKey(world, e.key); break;
@@ -210,13 +214,15 @@ bool WindowPresenter::PumpEvents(World& world) {
     SDL_SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
   if (services_.display.vSync != (SDL_GL_GetSwapInterval() != 0)) SDL_GL_SetSwapInterval(services_.display.vSync ? 1 : 0);
+  // Every frame as well: some window systems change the size without telling (or late), and
+  // the UI lays itself out for this size before any update of the frame.
   UpdateScreenSize();
   return true;
 }
 
 void WindowPresenter::Present(World& world) {
   if (!window_) return;
-  services_.AfterFrame(world);
+  services_.AfterFrame(world, true);
   // The updates may have moved, shown or hidden widgets: lay out again for drawing.
   services_.ui.Layout(world, drawable_w_, drawable_h_, services_.display.dpiScale());
   renderer_.RenderFrame(services_.frame, services_.renderSettings, services_.display, drawable_w_, drawable_h_);

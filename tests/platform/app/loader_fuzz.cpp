@@ -349,7 +349,7 @@ FuzzOutcome LoaderFuzz::Run(const FuzzInput& in) {
         if (script.quitRequested()) break;
       }
       world.RunFrame(kFrameTime);
-      services.AfterFrame(world);
+      services.AfterFrame(world, false);  // as the headless presenter does
       run_time += world.clock().unscaledDeltaTime;
     }
     const size_t roots = world.roots().size();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/render/material.h"
+#include "platform/render/procedural_textures.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sprite.h"
@@ -29,6 +30,23 @@ TEST(Textures, PngRoundTripKeepsRowsBottomUp) {
   EXPECT_EQ(t->GetPixel(1, 0), Color(0, 1, 0, 1));
   EXPECT_EQ(t->GetPixel(0, 1), Color(0, 0, 1, 1));
   EXPECT_EQ(t->name(), "tiny");
+}
+
+// Generated textures are painted on first read, whichever way it comes, and always alike.
+TEST(Textures, GeneratedPixelsAreMadeOnFirstReadTheSameEveryTime) {
+  for (const std::string& name : procedural::Names()) {
+    TexturePtr by_pixel = procedural::Generate(name), by_buffer = procedural::Generate(name);
+    ASSERT_TRUE(by_pixel && by_buffer) << name;
+    EXPECT_EQ(by_pixel->width(), by_buffer->width()) << name;
+    const int x = by_pixel->width() / 2, y = by_pixel->height() / 2;
+    const Color c = by_pixel->GetPixel(x, y);  // the first read of this one
+    const std::vector<uint8_t>& px = by_buffer->pixels();
+    ASSERT_EQ(px.size(), static_cast<size_t>(by_buffer->width() * by_buffer->height() * 4)) << name;
+    EXPECT_EQ(by_buffer->GetPixel(x, y), c) << name;
+    EXPECT_EQ(by_pixel->pixels(), px) << name;
+  }
+  EXPECT_EQ(procedural::Generate("White")->GetPixel(1, 1), Color::White());
+  EXPECT_EQ(procedural::Generate("NoSuchTexture"), nullptr);
 }
 
 TEST(Textures, BadFilesAndNamesAreRefused) {

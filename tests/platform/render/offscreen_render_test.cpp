@@ -12,10 +12,12 @@
 #include "platform/render/display.h"
 #include "platform/render/frame_scene.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/world.h"
+#include "support/gl_required.h"
 
 namespace furrow::test {
 namespace {
@@ -29,7 +31,7 @@ struct Pixel {
 class OffscreenRender : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gl_.ok()) GTEST_SKIP() << gl_.error();
+    FURROW_REQUIRE_GL(gl_.ok(), gl_.error());
     std::string error;
     ASSERT_TRUE(renderer_.Init(false, error)) << error;
     display_.SetScreenSize(kW, kH);
@@ -77,7 +79,7 @@ class OffscreenRender : public testing::Test {
   }
 
   void Render() {
-    VisibilityPass::Run(world_, frame_);
+    visibility_.Run(world_, frame_, true);
     renderer_.RenderFrame(frame_, settings_, display_, kW, kH);
     int w = 0, h = 0;
     ASSERT_TRUE(renderer_.ReadFrame(pixels_, w, h));
@@ -99,6 +101,7 @@ class OffscreenRender : public testing::Test {
   World world_;
   Display display_;
   RenderSettings settings_;
+  VisibilityPass visibility_;
   FrameScene frame_;
   Camera* camera_ = nullptr;
   Mesh* mesh_ = nullptr;
@@ -148,6 +151,81 @@ TEST_F(OffscreenRender, SpriteFacesTheCameraWithItsTint) {
   sign.transform().SetRotation(camera_->transform().rotation() * Quaternion::Euler(0, 180, 0));
   Render();
   ExpectNear(At(kW / 2, kH / 2), 51, 204, 77, "sprite from behind");
+}
+
+// Lit boxes of every kind of surface under a sun, a point light and a spot light, in fog: the
+// first frame draws with the generic program, later ones with each combination's own; both
+// must give the same picture.
+TEST_F(OffscreenRender, EachCombinationsOwnShaderDrawsWhatTheGenericOneDrew) {
+  settings_.fogMode = FogMode::Exponential;
+  settings_.fogDensity = 0.02f;
+  settings_.ambientLight = {0.2f, 0.2f, 0.25f, 1};
+  SceneObject& sun = world_.CreateObject("Sun");
+  sun.transform().SetEulerAngles({50, 30, 0});
+  Light& sun_light = sun.AddComponent<Light>();
+  sun_light.type = LightType::Directional;
+  SceneObject& lamp = world_.CreateObject("Lamp");
+  lamp.transform().SetPosition({-2, 2, 8});
+  Light& point = lamp.AddComponent<Light>();
+  point.color = {1, 0.6f, 0.3f, 1};
+  point.intensity = 3;
+  SceneObject& torch = world_.CreateObject("Torch");
+  torch.transform().SetPosition({2, 3, 6});
+  torch.transform().SetEulerAngles({60, 0, 0});
+  Light& spot = torch.AddComponent<Light>();
+  spot.type = LightType::Spot;
+  spot.spotAngle = 50;
+  spot.intensity = 4;
+  std::string unused;
+  const ShaderKind kinds[] = {ShaderKind::Standard, ShaderKind::Unlit, ShaderKind::Transparent, ShaderKind::Standard};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& box = world_.CreateObject("Box");
+    box.transform().SetPosition({-3.0f + 2 * static_cast<float>(i), 1, 7.0f + static_cast<float>(i % 2)});
+    box.transform().SetEulerAngles({10, 35.0f * static_cast<float>(i), 0});
+    box.AddComponent<MeshFilter>().mesh = shapes::Box({1.4f, 1.4f, 1.4f});
+    auto m = std::make_shared<Material>();
+    m->shader = kinds[i];
+    m->color = {0.9f, 0.5f + 0.1f * static_cast<float>(i), 0.3f, i == 2 ? 0.6f : 1.0f};
+    if (i % 2 == 0) m->mainTexture = FindTexture("Checker", "", unused);
+    m->smoothness = 0.6f;
+    box.AddComponent<MeshRenderer>().material = m;
+  }
+  Render();
+  const std::vector<uint8_t> generic = pixels_;
+  const long programs = renderer_.stats().surfacePrograms;
+  for (int i = 0; i < 8; ++i) Render();  // every combination built by now
+  EXPECT_EQ(renderer_.stats().surfacePrograms, programs + 4) << "lit with a texture or without, unlit, the ground";
+  ASSERT_EQ(pixels_.size(), generic.size());
+  int worst = 0, differing = 0;
+  for (size_t i = 0; i < generic.size(); ++i) {
+    const int d = std::abs(static_cast<int>(generic[i]) - static_cast<int>(pixels_[i]));
+    worst = std::max(worst, d);
+    if (d > 2) ++differing;
+  }
+  EXPECT_LE(worst, 3) << differing << " channels differ by more than 2";
+}
+
+// Many copies of one mesh with one material go to the GPU in a few calls, not one each, and
+// still land where their objects stand.
+TEST_F(OffscreenRender, CopiesOfOneMeshAreDrawnTogether) {
+  auto post = shapes::Box({0.3f, 1.2f, 0.3f});
+  auto m = std::make_shared<Material>();
+  m->shader = ShaderKind::Unlit;
+  m->color = {1, 1, 0, 1};
+  for (int i = 0; i < 200; ++i) {
+    SceneObject& p = world_.CreateObject("Post");
+    p.transform().SetPosition({-10.0f + static_cast<float>(i % 20), 0.6f, 6.0f + 2 * static_cast<float>(i / 20)});
+    p.AddComponent<MeshFilter>().mesh = post;
+    p.AddComponent<MeshRenderer>().material = m;
+  }
+  Render();
+  const long draws = renderer_.stats().draws, drawn = renderer_.stats().instances;
+  Render();
+  const long calls = renderer_.stats().draws - draws, copies = renderer_.stats().instances - drawn;
+  EXPECT_GE(copies, 100) << "most posts are in view";
+  EXPECT_LE(calls, 5) << "the posts, the ground and the sky";
+  ExpectNear(At(Vector3{0, 0.6f, 6}), 255, 255, 0, "a post");
+  ExpectNear(At(Vector3{0.5f, 0.05f, 7}), 0, 0, 0, "the ground between posts");
 }
 
 }  // namespace

@@ -48,9 +48,17 @@ TEST(Visibility, SeenOnlyByARunningCameraThatSeesItsLayer) {
     box.AddComponent<MeshFilter>().mesh = shapes::Box({2, 2, 2});
     MeshRenderer& r = box.AddComponent<MeshRenderer>();
     box.SetActive(c.box_active);
+    VisibilityPass pass;
+    world.SetService(&pass);
     FrameScene frame;
-    VisibilityPass::Run(world, frame);
-    EXPECT_EQ(r.isVisible(), c.visible) << c.what;
+    pass.Run(world, frame, false);
+    EXPECT_EQ(r.isVisible(), c.visible) << c.what << " (first read)";
+    pass.Run(world, frame, false);
+    EXPECT_EQ(r.isVisible(), c.visible) << c.what << " (settled by the pass)";
+    pass.Run(world, frame, true);
+    EXPECT_EQ(r.isVisible(), c.visible) << c.what << " (a frame gathered for drawing)";
+    const bool drawn = !frame.views.empty() && !frame.views[0].seen.empty();
+    EXPECT_EQ(drawn, c.visible) << c.what << " (what the camera draws)";
   }
 }
 
@@ -73,15 +81,64 @@ TEST(Visibility, AMinimapCameraCountsAndHidingTheRendererClearsTheFlag) {
   box.transform().SetPosition({0, 0, 20});
   box.AddComponent<MeshFilter>().mesh = shapes::Box({2, 2, 2});
   MeshRenderer& r = box.AddComponent<MeshRenderer>();
+  VisibilityPass pass;
+  world.SetService(&pass);
   FrameScene frame;
-  VisibilityPass::Run(world, frame);
+  pass.Run(world, frame, true);
   EXPECT_TRUE(r.isVisible());
   ASSERT_EQ(frame.views.size(), 2u);
   EXPECT_EQ(frame.views[0].camera, &map_camera) << "render targets are drawn first";
 
   r.SetEnabled(false);
-  VisibilityPass::Run(world, frame);
+  pass.Run(world, frame, false);
   EXPECT_FALSE(r.isVisible());
+  r.SetEnabled(true);
+  pass.Run(world, frame, false);
+  EXPECT_TRUE(r.isVisible());
+}
+
+// Only what is read is worked out, and a renderer that moves is settled at each frame's pose;
+// the destroyed ones drop out of the pass.
+TEST(Visibility, ARendererOnceReadIsSettledEveryFrameUntilDestroyed) {
+  World world;
+  Display display;
+  world.SetService(&display);
+  VisibilityPass pass;
+  world.SetService(&pass);
+  FrameScene frame;
+  SceneObject& box = world.CreateObject("Box");
+  box.transform().SetPosition({0, 0, 20});
+  box.AddComponent<MeshFilter>().mesh = shapes::Box({2, 2, 2});
+  MeshRenderer& r = box.AddComponent<MeshRenderer>();
+  pass.Run(world, frame, false);
+  EXPECT_FALSE(r.isVisible()) << "no camera yet";
+
+  SceneObject& cam = world.CreateObject("Camera");
+  cam.AddComponent<Camera>();
+  pass.Run(world, frame, false);
+  EXPECT_TRUE(r.isVisible()) << "a camera added later is found";
+
+  // Moving the box (through its parent) behind the camera: the next frame says so.
+  SceneObject& holder = world.CreateObject("Holder");
+  box.transform().SetParent(&holder.transform());
+  holder.transform().SetPosition({0, 0, -60});
+  EXPECT_TRUE(r.isVisible()) << "isVisible speaks of the last presented frame";
+  pass.Run(world, frame, false);
+  EXPECT_FALSE(r.isVisible());
+  holder.transform().SetPosition({0, 0, 0});
+  pass.Run(world, frame, false);
+  EXPECT_TRUE(r.isVisible());
+
+  world.Destroy(cam);
+  world.FlushDestroyed();
+  pass.Run(world, frame, false);
+  EXPECT_FALSE(r.isVisible()) << "the destroyed camera sees nothing";
+  EXPECT_TRUE(frame.views.empty());
+
+  world.Destroy(box);
+  world.FlushDestroyed();
+  pass.Run(world, frame, true);  // the destroyed renderer has left the pass
+  EXPECT_TRUE(frame.renderers.empty());
 }
 
 }  // namespace

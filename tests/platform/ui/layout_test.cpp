@@ -59,6 +59,24 @@ TEST_F(LayoutTest, TransformPositionReadsInScreenPixelsAndCodeCanMoveIt) {
   EXPECT_EQ(Find("/Canvas/Corner").GetComponent<RectTransform>()->anchoredPosition, Vector2(20, -5));
 }
 
+// Turning or moving an element from code between two layouts, while the screen changes shape
+// (full screen, a resize), still lays it out for the new screen.
+TEST_F(LayoutTest, ElementsChangedByCodeFollowANewScreenSize) {
+  Load(kScreen);
+  Layout(1280, 720);
+  Transform& corner = Find("/Canvas/Corner").transform();
+  Transform& strip = Find("/Canvas/Strip").transform();
+  corner.SetLocalEulerAngles({0, 0, 10});                         // turned, as the steering wheel is
+  strip.SetLocalPosition(strip.localPosition() + Vector3{0, 15, 0});  // moved 15 units up
+  Layout(1280, 1440);
+  const float s = 1.4142f;
+  EXPECT_NEAR(corner.position().x, 20 * s, 0.01f);
+  EXPECT_NEAR(corner.position().y, 1440 - 20 * s, 0.01f);
+  EXPECT_EQ(Find("/Canvas/Corner").GetComponent<RectTransform>()->anchoredPosition, Vector2(20, -20));
+  EXPECT_NEAR(strip.position().y, (10 + 15) * s, 0.01f);  // its pivot, on its bottom edge
+  EXPECT_EQ(Find("/Canvas/Strip").GetComponent<RectTransform>()->anchoredPosition, Vector2(0, 25));
+}
+
 TEST_F(LayoutTest, RotationTurnsWhatAnElementCovers) {
   Load(kScreen);
   SceneObject& corner = Find("/Canvas/Corner");

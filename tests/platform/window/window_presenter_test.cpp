@@ -9,17 +9,20 @@
 #include <filesystem>
 
 #include "platform/render/animator.h"
+#include "platform/render/display.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/texture.h"
 #include "platform/runtime/user_paths.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
 #include "platform/window/presenters.h"
 #include "presenter_loop.h"
+#include "support/gl_required.h"
 
 namespace furrow::test {
 namespace {
@@ -28,16 +31,17 @@ constexpr int kW = 480, kH = 270;
 
 class WindowPresenterTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(kW, kH); }
+  void Open(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card needed
     presenter_ = CreateWindowPresenter();
     PresenterOptions options;
-    options.width = kW;
-    options.height = kH;
+    options.width = width;
+    options.height = height;
     options.vsync = false;
     std::string error;
-    if (!presenter_->Open(options, error)) GTEST_SKIP() << "no offscreen window: " << error;
+    FURROW_REQUIRE_GL(presenter_->Open(options, error), "no offscreen window: " + error);
     presenter_->Attach(world_);
     ASSERT_TRUE(world_.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
     ASSERT_TRUE(world_.scenes().LoadNow("Demo", &error)) << error;
@@ -49,7 +53,7 @@ class WindowPresenterTest : public testing::Test {
   SDL_Point WindowPoint(const std::string& path) {
     const auto c = world_.FindByPath(path)->GetComponent<RectTransform>()->GetScreenCorners();
     const Vector2 centre = (c[0] + c[2]) * 0.5f;
-    return {static_cast<int>(centre.x), kH - static_cast<int>(centre.y)};
+    return {static_cast<int>(centre.x), world_.Service<Display>()->height() - static_cast<int>(centre.y)};
   }
   void PushMouse(Uint32 type, SDL_Point at) {
     SDL_Event e{};
@@ -157,6 +161,79 @@ TEST_F(WindowPresenterTest, TheDemoButtonLowersTheGate) {
   EXPECT_TRUE(gate->GetBool("active"));
   RunFrames(*presenter_, world_, 90);
   EXPECT_NEAR(world_.FindByPath("/Gate Post/Gate Arm")->transform().localEulerAngles().z, 0, 0.5f);
+}
+
+// Turns its element a little every frame, as the on-screen steering wheel does.
+class Spinner : public Component {
+ public:
+  float angle = 0;
+  void Update() override { transform().SetLocalEulerAngles({0, 0, angle += 3}); }
+};
+
+// Opens at the size where the stale layout after F11 was seen.
+class WindowSizeTest : public WindowPresenterTest {
+ protected:
+  void SetUp() override { Open(960, 540); }
+  // Screen pixels per canvas unit of the demo's canvas at a screen size.
+  float Scale(int w, int h) {
+    const Canvas& canvas = *world_.FindByPath("/Canvas")->GetComponent<Canvas>();
+    return CanvasScale(canvas, static_cast<float>(w), static_cast<float>(h), 1);
+  }
+  SDL_Window* Window() { return SDL_GL_GetCurrentWindow(); }
+};
+
+TEST_F(WindowSizeTest, EveryNewSizeLaysTheUiOutAgain) {
+  // The demo's wheel: anchored 130 units in from the bottom-right corner, turned every frame.
+  SceneObject& wheel = *world_.FindByPath("/Canvas/Wheel");
+  wheel.AddComponent<Spinner>();
+  const Transform& panel = world_.FindByPath("/Canvas/Panel")->transform();  // 20 units from the top-left
+  auto expect_laid_out_for = [&](int w, int h, const char* step) {
+    int drawable_w = 0, drawable_h = 0;
+    SDL_GL_GetDrawableSize(Window(), &drawable_w, &drawable_h);
+    ASSERT_EQ(drawable_w, w) << step;
+    ASSERT_EQ(drawable_h, h) << step;
+    const Display& display = *world_.Service<Display>();
+    EXPECT_EQ(display.width(), w) << step;
+    EXPECT_EQ(display.height(), h) << step;
+    const float s = Scale(w, h);
+    EXPECT_NEAR(wheel.transform().position().x, w - 130 * s, 0.5f) << step;
+    EXPECT_NEAR(wheel.transform().position().y, 130 * s, 0.5f) << step;
+    EXPECT_NEAR(panel.position().x, 20 * s, 0.5f) << step;
+    EXPECT_NEAR(panel.position().y, h - 20 * s, 0.5f) << step;
+  };
+  RunFrames(*presenter_, world_, 3);
+  expect_laid_out_for(960, 540, "as opened");
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+  RunFrames(*presenter_, world_, 3);
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+  ASSERT_NE(desktop.w, 960) << "full screen must be another size for this test";
+  expect_laid_out_for(desktop.w, desktop.h, "full screen");
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+  RunFrames(*presenter_, world_, 1);
+  ASSERT_FALSE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN);
+  SDL_SetWindowSize(Window(), 640, 360);
+  RunFrames(*presenter_, world_, 3);
+  expect_laid_out_for(640, 360, "back in a window, resized");
+}
+
+TEST_F(WindowSizeTest, AClickRightAfterAResizeLandsWhereTheButtonNowIs) {
+  RunFrames(*presenter_, world_, 2);
+  Animator* gate = world_.FindByName("Gate Post")->GetComponent<Animator>();
+  ASSERT_FALSE(gate->GetBool("active"));
+  // The button's centre in canvas units from the top-left corner, which the resize keeps.
+  const SDL_Point before = WindowPoint("/Canvas/Panel/Gate Button");
+  const float old_scale = Scale(960, 540), new_scale = Scale(800, 600);
+  const SDL_Point after{static_cast<int>(before.x / old_scale * new_scale),
+                        static_cast<int>(before.y / old_scale * new_scale)};
+  // The window changes size and the click follows before the game sees another frame.
+  SDL_SetWindowSize(Window(), 800, 600);
+  PushMouse(SDL_MOUSEBUTTONDOWN, after);
+  PushMouse(SDL_MOUSEBUTTONUP, after);
+  RunFrames(*presenter_, world_, 2);
+  EXPECT_TRUE(gate->GetBool("active")) << "the tap reached the gate button";
 }
 
 }  // namespace

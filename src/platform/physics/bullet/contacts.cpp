@@ -21,6 +21,27 @@ btVector3 StartVelocityAt(const ColliderRecord& c, const btVector3& point) {
 
 }  // namespace
 
+size_t ContactTracker::PairIndex::FindOrAdd(const Key& key, size_t fresh, bool& added) {
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const std::pair<Key, size_t>& e, const Key& k) { return Less(e.first, k); });
+  added = at == entries_.end() || !(at->first == key);
+  if (added) at = entries_.insert(at, {key, fresh});
+  return at->second;
+}
+
+bool ContactTracker::PairIndex::Contains(const Key& key) const {
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const std::pair<Key, size_t>& e, const Key& k) { return Less(e.first, k); });
+  return at != entries_.end() && at->first == key;
+}
+
+void ContactTracker::PairIndex::Rebuild(const std::vector<Pair>& pairs) {
+  entries_.clear();
+  for (size_t i = 0; i < pairs.size(); ++i) entries_.push_back({pairs[i].key, i});
+  std::sort(entries_.begin(), entries_.end(),
+            [](const std::pair<Key, size_t>& x, const std::pair<Key, size_t>& y) { return Less(x.first, y.first); });
+}
+
 void ContactTracker::AddPoint(const ColliderRecord* a, const ColliderRecord* b, const btManifoldPoint& p,
                               bool a_is_body0) {
   // Keys run from the older collider to the newer, so a pair is one pair whichever Bullet
@@ -32,7 +53,8 @@ void ContactTracker::AddPoint(const ColliderRecord* a, const ColliderRecord* b, 
   }
   const bool a_first = a_is_body0 != swapped;
   const Key key{a, b};
-  auto [it, added] = index_.try_emplace(key, current_.size());
+  bool added = false;
+  const size_t index = index_.FindOrAdd(key, current_.size(), added);
   if (added) {
     Pair pair;
     pair.key = key;
@@ -41,19 +63,19 @@ void ContactTracker::AddPoint(const ColliderRecord* a, const ColliderRecord* b, 
       const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
       pair.relativeVelocity = FromBt(StartVelocityAt(*a, at) - StartVelocityAt(*b, at));
     }
-    current_.push_back(std::move(pair));
+    current_.push_back(pair);
   }
-  Pair& pair = current_[it->second];
-  if (pair.trigger || pair.contacts.size() >= 8) return;
+  Pair& pair = current_[index];
+  if (pair.trigger || pair.contacts.count >= kMaxPoints) return;
   // Bullet's normal points from its second object toward its first.
   const btVector3 normal = a_first ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
   const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-  pair.contacts.push_back({FromBt(at), FromBt(normal), p.getDistance()});
+  pair.contacts.at[pair.contacts.count++] = {FromBt(at), FromBt(normal), p.getDistance()};
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
   current_.clear();
-  index_.clear();
+  index_.Clear();
   const int n = dispatcher.getNumManifolds();
   for (int m = 0; m < n; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -92,11 +114,10 @@ void ContactTracker::Forget(const ColliderRecord* collider) {
     Event e{Phase::Exit, p.trigger, SideOf(*p.key.a), SideOf(*p.key.b), {}, {}};
     orphaned_exits_.push_back(std::move(e));
   }
-  auto drop = [&](std::vector<Pair>& pairs, std::unordered_map<Key, size_t, KeyHash>& index) {
+  auto drop = [&](std::vector<Pair>& pairs, PairIndex& index) {
     if (std::none_of(pairs.begin(), pairs.end(), involved)) return;
     std::erase_if(pairs, involved);
-    index.clear();
-    for (size_t i = 0; i < pairs.size(); ++i) index.emplace(pairs[i].key, i);
+    index.Rebuild(pairs);
   };
   drop(previous_, previous_index_);
   drop(current_, index_);
@@ -105,7 +126,11 @@ void ContactTracker::Forget(const ColliderRecord* collider) {
 void ContactTracker::Send(World& world, const Event& e, const Side& to, const Side& other, bool flip) {
   Collider* other_collider = other.collider.get();
   if (!other_collider) return;
-  Collision collision;
+  Collision& collision = collision_;
+  std::vector<ContactPoint> points = std::move(collision.contacts);  // its storage is kept
+  collision = Collision{};
+  collision.contacts = std::move(points);
+  collision.contacts.clear();
   if (!e.trigger) {
     collision.collider = other.collider;
     collision.rigidbody = other.body;
@@ -113,7 +138,7 @@ void ContactTracker::Send(World& world, const Event& e, const Side& to, const Si
     else collision.transform = &other_collider->transform();
     collision.sceneObject = other.object;
     collision.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
-    collision.contacts = e.contacts;
+    collision.contacts.assign(e.contacts.at.begin(), e.contacts.at.begin() + static_cast<long>(e.contacts.count));
     if (flip)
       for (ContactPoint& c : collision.contacts) c.normal = -c.normal;
   }
@@ -136,18 +161,20 @@ void ContactTracker::Send(World& world, const Event& e, const Side& to, const Si
 }
 
 void ContactTracker::Deliver(World& world) {
-  std::vector<Event> events;
-  events.swap(orphaned_exits_);
+  std::vector<Event>& events = events_;
+  events.clear();
+  events.insert(events.end(), orphaned_exits_.begin(), orphaned_exits_.end());
+  orphaned_exits_.clear();
   for (const Pair& p : previous_)
-    if (!index_.count(p.key)) events.push_back({Phase::Exit, p.trigger, SideOf(*p.key.a), SideOf(*p.key.b), {}, {}});
+    if (!index_.Contains(p.key)) events.push_back({Phase::Exit, p.trigger, SideOf(*p.key.a), SideOf(*p.key.b), {}, {}});
   for (const Pair& p : current_) {
-    const Phase phase = previous_index_.count(p.key) ? Phase::Stay : Phase::Enter;
+    const Phase phase = previous_index_.Contains(p.key) ? Phase::Stay : Phase::Enter;
     events.push_back({phase, p.trigger, SideOf(*p.key.a), SideOf(*p.key.b), p.contacts, p.relativeVelocity});
   }
   previous_.swap(current_);
   previous_index_.swap(index_);
   current_.clear();
-  index_.clear();
+  index_.Clear();
 
   auto gone = [](const Side& s) {
     const Collider* c = s.collider.get();
@@ -159,6 +186,8 @@ void ContactTracker::Deliver(World& world) {
     Send(world, e, e.a, e.b, false);
     Send(world, e, e.b, e.a, true);
   }
+  // The events hold handles: let them go now rather than at the next step.
+  events.clear();
 }
 
 }  // namespace furrow::physics

@@ -8,7 +8,7 @@
 // A pair that ends because one of its colliders went away (disabled, deactivated, destroyed)
 // exits after the next step for whoever is still alive; a destroyed collider is never passed
 // to anyone.
-#include <unordered_map>
+#include <array>
 #include <vector>
 
 #include "platform/physics/bullet/records.h"
@@ -36,16 +36,32 @@ class ContactTracker {
     const ColliderRecord* b;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
-    }
+  // At most this many points of one pair are reported (kept in place: a step allocates nothing).
+  static constexpr size_t kMaxPoints = 8;
+  struct Points {
+    std::array<ContactPoint, kMaxPoints> at;
+    size_t count = 0;
   };
   struct Pair {
     Key key;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // on a's side: normals point from b toward a
-    Vector3 relativeVelocity;            // of a relative to b at the first contact
+    Points contacts;           // on a's side: normals point from b toward a
+    Vector3 relativeVelocity;  // of a relative to b at the first contact
+  };
+  // Pairs looked up by key: sorted (key, index into the pair list) entries, which keep their
+  // storage from step to step.
+  class PairIndex {
+   public:
+    // The index stored for `key`, or `fresh` stored as new; `added` tells which.
+    size_t FindOrAdd(const Key& key, size_t fresh, bool& added);
+    bool Contains(const Key& key) const;
+    void Clear() { entries_.clear(); }
+    void Rebuild(const std::vector<Pair>& pairs);
+    void swap(PairIndex& other) { entries_.swap(other.entries_); }
+
+   private:
+    static bool Less(const Key& x, const Key& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+    std::vector<std::pair<Key, size_t>> entries_;
   };
   // One side of an event, copied out of the records.
   struct Side {
@@ -59,18 +75,20 @@ class ContactTracker {
     Phase phase;
     bool trigger;
     Side a, b;
-    std::vector<ContactPoint> contacts;
+    Points contacts;
     Vector3 relativeVelocity;
   };
 
   static Side SideOf(const ColliderRecord& c);
-  static void Send(World& world, const Event& e, const Side& to, const Side& other, bool flip);
+  void Send(World& world, const Event& e, const Side& to, const Side& other, bool flip);
   void AddPoint(const ColliderRecord* a, const ColliderRecord* b, const btManifoldPoint& p, bool a_is_body0);
 
   std::vector<Pair> current_, previous_;
-  std::unordered_map<Key, size_t, KeyHash> index_;           // into current_
-  std::unordered_map<Key, size_t, KeyHash> previous_index_;  // into previous_
+  PairIndex index_;           // into current_
+  PairIndex previous_index_;  // into previous_
   std::vector<Event> orphaned_exits_;  // pairs ended by a collider leaving
+  std::vector<Event> events_;          // the step's events while they are delivered
+  Collision collision_;                // handed to each handler in turn
 };
 
 }  // namespace furrow::physics

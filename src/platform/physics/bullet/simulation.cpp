@@ -304,7 +304,8 @@ void Simulation::UpdateRidingTriggers() {
 }
 
 void Simulation::WriteBack() {
-  std::vector<BodyRecord*> written;
+  std::vector<BodyRecord*>& written = written_;
+  written.clear();
   for (auto& record : bodies_) {
     BodyRecord& b = *record;
     if (!b.rb || !b.inWorld) continue;

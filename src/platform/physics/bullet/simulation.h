@@ -114,6 +114,7 @@ class Simulation {
   std::vector<std::unique_ptr<WheelRecord>> wheels_;
   std::unordered_map<const SceneObject*, BodyRecord*> body_of_object_;
   std::vector<BodyRecord*> vehicles_;  // bodies carrying wheels, in order
+  std::vector<BodyRecord*> written_;   // WriteBack's list, kept so a step allocates nothing
 
   ContactTracker contacts_;
   long next_seq_ = 0;

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -32,15 +36,14 @@ namespace shaders = gl::shaders;
 
 namespace {
 
-// Uniform locations of the surface program, looked up once.
+// Uniform locations of a surface program, looked up once. The option uniforms exist only in
+// the generic program (-1, and ignored, in a combination's own).
 struct SurfaceUniforms {
-  int model, viewProj, normalMatrix, uvTransform, mainTex, workTex, color, emission, vertexMode, lit,
-      smoothness, ambient, dirCount, dirDirection, dirColor, localCount, localPosition, localColor,
-      localDirection, cameraPos, fogMode, fogParams, fogColor;
+  int viewProj, uvTransform, mainTex, workTex, color, emission, vertexMode, lit, smoothness, ambient, dirCount,
+      dirDirection, dirColor, localCount, localPosition, localColor, localDirection, cameraPos, fogMode, fogParams,
+      fogColor;
   void Find(gl::Program& p) {
-    model = p.Uniform("u_model");
     viewProj = p.Uniform("u_viewProj");
-    normalMatrix = p.Uniform("u_normalMatrix");
     uvTransform = p.Uniform("u_uvTransform");
     mainTex = p.Uniform("u_mainTex");
     workTex = p.Uniform("u_workTex");
@@ -63,6 +66,43 @@ struct SurfaceUniforms {
     fogColor = p.Uniform("u_fogColor");
   }
 };
+
+// The lights one draw takes: indices into the view's directional and local lights, in
+// ascending order so that two draws with the same lights compare equal.
+struct LightPick {
+  uint8_t directional_count = 0, local_count = 0;
+  uint8_t directional[shaders::kMaxDirectionalLights] = {};
+  uint16_t local[shaders::kMaxLocalLights] = {};
+  bool operator==(const LightPick& o) const {
+    return directional_count == o.directional_count && local_count == o.local_count &&
+           std::equal(directional, directional + directional_count, o.directional) &&
+           std::equal(local, local + local_count, o.local);
+  }
+};
+
+// What a program's material uniforms were last set from (within one view).
+struct MaterialKey {
+  const Material* material = nullptr;
+  const Texture* main = nullptr;
+  Color tint;
+  Vector2 uv_scale, uv_offset;
+  bool operator==(const MaterialKey&) const = default;
+};
+
+// One compiled surface program with what it was last given, so a draw sets only what changed.
+struct SurfaceProgram {
+  gl::Program program;
+  SurfaceUniforms u{};
+  shaders::SurfaceVariant variant;
+  unsigned view_stamp = 0;  // the view whose uniforms it holds
+  MaterialKey material;
+  LightPick lights;
+  bool has_lights = false;
+};
+
+// Per instance: the model matrix (4 columns) and the normal matrix (3 columns).
+constexpr int kInstanceFloats = 25;
+constexpr int kShadersBuiltPerFrame = 2;
 
 struct SkyUniforms {
   int invViewProj, cameraPos, skyColor, horizonColor, groundColor, tint, sunDirection, sunColor, sunSize,
@@ -173,17 +213,28 @@ int FogModeUniform(const RenderSettings& s) {
 
 struct GlRenderer::State {
   bool ready = false;
+  bool gles = false;
   gl::ResourceCache cache;
-  gl::Program surface, sky, blur, copy;
-  SurfaceUniforms su{};
+  gl::Program sky, blur, copy;
+  // Surface programs by SurfaceVariant::Key(); the generic one is built at start-up.
+  std::unordered_map<uint32_t, std::unique_ptr<SurfaceProgram>> surfaces;
+  SurfaceProgram* generic = nullptr;
+  SurfaceProgram* current = nullptr;
+  int compile_budget = 0;  // combinations that may still be built this frame
   SkyUniforms ku{};
   int blur_source = -1, blur_step = -1, copy_source = -1;
   GLuint empty_vao = 0;
   GLuint dynamic_vao = 0, dynamic_vbo = 0;
+  GLuint instance_vbo = 0;
   std::vector<DynamicVertex> dynamic;
+  std::vector<float> instances;
   std::shared_ptr<Mesh> quad;
+  TexturePtr white, glow;
   Target scene, frame, blur_a, blur_b;
   int frame_count = 0;
+  unsigned view_stamp = 0;
+  GLuint bound_main = ~0u, bound_work = ~0u;
+  long seen_texture_binds = 0;
 
   // Per view while drawing.
   glm::mat4 view_proj{1.0f};
@@ -194,20 +245,61 @@ struct GlRenderer::State {
   const RenderSettings* settings = nullptr;
   int max_local = 4;
 
-  bool Build(bool gles, std::string& error);
+  // One mesh (or sprite) draw of the view, with its lights picked and its instance data's place.
+  struct Draw {
+    Renderer* renderer;
+    const gl::GpuMesh* gpu;
+    const Material* material;
+    float distance;
+    LightPick lights;
+    bool mirrored;
+    int instance;  // index of its model and normal matrices in `instances`
+  };
+  // Opaque meshes that share mesh, material, lights and facing: drawn in one instanced call.
+  struct Batch {
+    size_t first, count;  // a run of `order`
+    float distance;       // of its nearest member
+  };
+  std::vector<Draw> opaque, blended;
+  std::vector<size_t> order;
+  std::vector<Batch> batches;
+  std::vector<size_t> particle_order;
+  std::vector<Vector3> line_points;
+
+  std::vector<const Texture*> pending_pixels;
+
+  bool Build(std::string& error);
+  // Paints, side by side on several threads, the generated textures this frame is the first
+  // to draw (the first frame of a scene meets most of them at once).
+  void MakePendingPixels(const FrameScene& scene);
+  SurfaceProgram* BuildSurface(const shaders::SurfaceVariant& v, std::string& error);
+  // The program for a combination: its own once built, the generic one until then.
+  SurfaceProgram& Surface(const shaders::SurfaceVariant& v);
+  void Use(SurfaceProgram& p);
   void DrawView(const FrameScene& scene, const FrameScene::View& view);
   // Clears the view; true when the sky is to be drawn after the opaque things.
   bool ClearView(const Camera& cam);
   void DrawSky(const Material& sky, const glm::mat4& proj);
   void CollectLights(const FrameScene& scene, const Camera& cam);
-  void SetLights(const BoundingBox& box, int layer);
-  void SetMaterial(const Material& m, Color tint, Vector2 uv_scale, Vector2 uv_offset);
-  void SetModel(const glm::mat4& model);
-  void DrawMesh(MeshRenderer& r, const BoundingBox& box);
-  void DrawSprite(SpriteRenderer& r, const BoundingBox& box);
+  LightPick PickLights(const BoundingBox& box, int layer) const;
+  shaders::SurfaceVariant VariantFor(const Material& m, int lit, int vertex_mode, const LightPick& lights,
+                                     bool main_texture, bool fog) const;
+  // Makes the program for the draw current and gives it the material and lights.
+  // `main` is the texture drawn (the material's, a sprite's); `uv_scale` and `uv_offset` the
+  // whole texture mapping.
+  SurfaceProgram& Prepare(const shaders::SurfaceVariant& v, const Material& m, const TexturePtr& main, Color tint,
+                          Vector2 uv_scale, Vector2 uv_offset, const LightPick& lights);
+  void BindTextures(GLuint main, GLuint work);
+  void SetLights(SurfaceProgram& p, const LightPick& pick);
+  void PushInstance(const glm::mat4& model);
+  void DrawInstanced(const gl::GpuMesh& gpu, int first_instance, int count);
+  void AddDraw(std::vector<Draw>& into, Renderer& r, const BoundingBox& box);
+  void DrawBatches();
+  void DrawMeshOrSprite(const Draw& d);
   void DrawLine(LineRenderer& r);
   void DrawParticles(ParticleSystem& r);
   void DrawHalos();
+  void IdentityModel();
   void FlushDynamic(GLenum mode);
   void Blur(const BlurEffect& effect);
   void FullScreen(gl::Program& program);
@@ -220,17 +312,19 @@ const gl::RenderStats& GlRenderer::stats() const { return s_->cache.stats; }
 
 bool GlRenderer::Init(bool gles, std::string& error) {
   if (s_->ready) return true;
-  s_->ready = s_->Build(gles, error);
+  s_->gles = gles;
+  s_->ready = s_->Build(error);
   return s_->ready;
 }
 
-bool GlRenderer::State::Build(bool gles, std::string& error) {
-  if (!surface.Build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, gles, error) ||
-      !sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, gles, error) ||
+bool GlRenderer::State::Build(std::string& error) {
+  shaders::SurfaceVariant any;
+  any.generic = true;
+  generic = BuildSurface(any, error);
+  if (!generic || !sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, gles, error) ||
       !blur.Build(shaders::kScreenVertex, shaders::kBlurFragment, gles, error) ||
       !copy.Build(shaders::kScreenVertex, shaders::kCopyFragment, gles, error))
     return false;
-  su.Find(surface);
   ku.Find(sky);
   blur_source = blur.Uniform("u_source");
   blur_step = blur.Uniform("u_step");
@@ -238,6 +332,7 @@ bool GlRenderer::State::Build(bool gles, std::string& error) {
   glGenVertexArrays(1, &empty_vao);
   glGenVertexArrays(1, &dynamic_vao);
   glGenBuffers(1, &dynamic_vbo);
+  glGenBuffers(1, &instance_vbo);
   glBindVertexArray(dynamic_vao);
   glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo);
   const GLsizei stride = sizeof(DynamicVertex);
@@ -251,7 +346,83 @@ bool GlRenderer::State::Build(bool gles, std::string& error) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
   glBindVertexArray(0);
   quad = shapes::Quad(1, 1);
+  std::string unused;
+  glow = FindTexture("Glow", "", unused);
+  white = WhiteTexture();
   return true;
+}
+
+void GlRenderer::State::MakePendingPixels(const FrameScene& frame_scene) {
+  pending_pixels.clear();
+  auto want = [this](const TexturePtr& t) {
+    if (t && t->pixelsPending() &&
+        std::find(pending_pixels.begin(), pending_pixels.end(), t.get()) == pending_pixels.end())
+      pending_pixels.push_back(t.get());
+  };
+  for (const Renderer* r : frame_scene.renderers) {
+    if (const Material* m = r->material.get()) {
+      want(m->mainTexture);
+      want(m->workTexture);
+    }
+    if (r->kind() == RendererKind::Sprite)
+      if (const Sprite* sprite = static_cast<const SpriteRenderer*>(r)->sprite.get()) want(sprite->texture);
+  }
+  if (pending_pixels.size() < 2) return;  // a single one is made where it is drawn
+  const size_t workers = std::min<size_t>(pending_pixels.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < pending_pixels.size(); i = next++) pending_pixels[i]->pixels();
+  };
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
+SurfaceProgram* GlRenderer::State::BuildSurface(const shaders::SurfaceVariant& v, std::string& error) {
+  auto p = std::make_unique<SurfaceProgram>();
+  const std::string defines = v.Defines();
+  if (!p->program.Build(shaders::kSurfaceVertex, defines + shaders::kSurfaceFragment, gles, error)) return nullptr;
+  p->u.Find(p->program);
+  p->variant = v;
+  p->program.Use();
+  glUniform1i(p->u.mainTex, 0);
+  glUniform1i(p->u.workTex, 1);
+  current = nullptr;
+  SurfaceProgram* raw = p.get();
+  surfaces[v.Key()] = std::move(p);
+  ++cache.stats.surfacePrograms;
+  return raw;
+}
+
+SurfaceProgram& GlRenderer::State::Surface(const shaders::SurfaceVariant& v) {
+  auto it = surfaces.find(v.Key());
+  if (it != surfaces.end()) return it->second ? *it->second : *generic;
+  if (compile_budget <= 0) return *generic;
+  --compile_budget;
+  std::string error;
+  if (SurfaceProgram* p = BuildSurface(v, error)) return *p;
+  log::Error("surface shader " + v.Defines() + ": " + error);
+  surfaces[v.Key()] = nullptr;  // the generic program draws it from now on
+  return *generic;
+}
+
+void GlRenderer::State::Use(SurfaceProgram& p) {
+  if (current != &p) {
+    p.program.Use();
+    current = &p;
+  }
+  if (p.view_stamp == view_stamp) return;
+  // First use in this view: the view's own uniforms, and what it held from the last is stale.
+  p.view_stamp = view_stamp;
+  p.material = {};
+  p.has_lights = false;
+  glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(view_proj));
+  glUniform3f(p.u.cameraPos, camera_pos.x, camera_pos.y, camera_pos.z);
+  const Color amb = settings->ambientLight;
+  glUniform3f(p.u.ambient, amb.r, amb.g, amb.b);
+  glUniform3f(p.u.fogParams, settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance);
+  glUniform3f(p.u.fogColor, settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
 }
 
 void GlRenderer::Shutdown() {
@@ -261,6 +432,7 @@ void GlRenderer::Shutdown() {
   glDeleteVertexArrays(1, &s_->empty_vao);
   glDeleteVertexArrays(1, &s_->dynamic_vao);
   glDeleteBuffers(1, &s_->dynamic_vbo);
+  glDeleteBuffers(1, &s_->instance_vbo);
   s_ = std::make_unique<State>();
 }
 
@@ -285,6 +457,13 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   const int samples = q.renderScale == 1.0f ? q.msaaSamples : 0;
   if (!s.scene.Ensure(sw, sh, samples, true) && !s.scene.Ensure(sw, sh, 0, true)) return;
 
+  // The UI and the blur bind programs and textures of their own between frames.
+  s.current = nullptr;
+  s.bound_main = s.bound_work = ~0u;
+  // A combination's own program is built on a frame after the first, a few a frame: the first
+  // frame draws with the generic one, so start-up pays for no more shaders than before.
+  s.compile_budget = s.frame_count == 0 ? 0 : kShadersBuiltPerFrame;
+
   glFrontFace(GL_CW);  // our triangles are clockwise seen from the front
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
@@ -294,6 +473,7 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  s.MakePendingPixels(scene);
   for (const FrameScene::View& view : scene.views) s.DrawView(scene, view);
 
   glDisable(GL_SCISSOR_TEST);
@@ -365,66 +545,193 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   view = ViewMatrix(cam);
   view_proj = proj * view;
   camera_pos = cam.transform().position();
+  ++view_stamp;
   const Frustum frustum = Frustum::FromMatrix(view_proj);
   CollectLights(scene, cam);
   const bool sky_after = ClearView(cam);
 
-  surface.Use();
-  glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(view_proj));
-  glUniform3f(su.cameraPos, camera_pos.x, camera_pos.y, camera_pos.z);
-  const Color amb = settings->ambientLight;
-  glUniform3f(su.ambient, amb.r, amb.g, amb.b);
-  glUniform1i(su.fogMode, FogModeUniform(*settings));
-  glUniform3f(su.fogParams, settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance);
-  glUniform3f(su.fogColor, settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
-  glUniform1i(su.mainTex, 0);
-  glUniform1i(su.workTex, 1);
-
-  // Opaque first, near the order the scene lists them; then everything blended, far to near.
-  struct Blended {
-    Renderer* renderer;
-    int index;
-    float distance;
-  };
-  std::vector<Blended> blended;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  // Sort what the camera sees: opaque meshes into batches, everything blended apart.
+  opaque.clear();
+  blended.clear();
+  instances.clear();
   for (int i : v.seen) {
     Renderer* rend = scene.renderers[static_cast<size_t>(i)];
     const BoundingBox& box = scene.bounds[static_cast<size_t>(i)];
     if (!frustum.Intersects(box)) continue;  // beyond the quality level's draw distance
-    auto* mesh = dynamic_cast<MeshRenderer*>(rend);
-    if (mesh && !mesh->drawMaterial()->isTransparent()) {
-      DrawMesh(*mesh, box);
+    if (rend->kind() == RendererKind::Mesh) {
+      const Material& m = static_cast<MeshRenderer*>(rend)->drawMaterialRef();
+      if (m.shader == ShaderKind::Sky) continue;
+      AddDraw(m.isTransparent() ? blended : opaque, *rend, box);
     } else {
-      blended.push_back({rend, i, Vector3::Distance(box.center(), camera_pos)});
+      AddDraw(blended, *rend, box);
     }
   }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  DrawBatches();
   // The sky only where nothing opaque stands: most of the screen is spared its shading.
   if (sky_after) {
     DrawSky(*settings->skybox, proj);
-    surface.Use();
+    current = nullptr;
   }
-  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+
+  // Blended things far to near (after their sorting order), each on its own.
+  // (Plain sorts with a last key that keeps ties in scene order: a stable sort allocates.)
+  std::sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) {
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.renderer->serial() < b.renderer->serial();
   });
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Blended& b : blended) {
-    const BoundingBox& box = scene.bounds[static_cast<size_t>(b.index)];
-    if (auto* m = dynamic_cast<MeshRenderer*>(b.renderer)) DrawMesh(*m, box);
-    else if (auto* sp = dynamic_cast<SpriteRenderer*>(b.renderer)) DrawSprite(*sp, box);
-    else if (auto* ln = dynamic_cast<LineRenderer*>(b.renderer)) DrawLine(*ln);
-    else if (auto* ps = dynamic_cast<ParticleSystem*>(b.renderer)) DrawParticles(*ps);
+  glDisable(GL_CULL_FACE);
+  for (const Draw& d : blended) {
+    switch (d.renderer->kind()) {
+      case RendererKind::Mesh:
+      case RendererKind::Sprite: DrawMeshOrSprite(d); break;
+      case RendererKind::Line: DrawLine(*static_cast<LineRenderer*>(d.renderer)); break;
+      case RendererKind::Particles: DrawParticles(*static_cast<ParticleSystem*>(d.renderer)); break;
+    }
   }
   DrawHalos();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+  glFrontFace(GL_CW);
+}
+
+void GlRenderer::State::AddDraw(std::vector<Draw>& into, Renderer& r, const BoundingBox& box) {
+  Draw d{&r, nullptr, nullptr, 0, {}, false, -1};
+  // Blended things sort by their centre; opaque ones by their nearest point, so that what
+  // stands closest covers first and the pixels it hides are never shaded.
+  d.distance = &into == &blended ? Vector3::Distance(box.center(), camera_pos) : DistanceToBox(camera_pos, box);
+  if (r.kind() == RendererKind::Mesh) {
+    auto& mr = static_cast<MeshRenderer&>(r);
+    d.gpu = cache.Mesh(mr.sharedMesh());
+    if (!d.gpu) return;
+    d.material = &mr.drawMaterialRef();
+    const glm::mat4& model = r.localToWorld();
+    d.mirrored = glm::determinant(glm::mat3(model)) < 0;
+    d.lights = PickLights(box, r.sceneObject().layer);
+    d.instance = static_cast<int>(instances.size() / kInstanceFloats);
+    PushInstance(model);
+  } else if (r.kind() == RendererKind::Sprite) {
+    auto& sr = static_cast<SpriteRenderer&>(r);
+    d.gpu = cache.Mesh(quad);
+    if (!d.gpu) return;
+    const Vector2 size = sr.size();
+    const glm::mat4 model = r.localToWorld() * glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0),
+                                                         glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+    d.mirrored = glm::determinant(glm::mat3(model)) < 0;
+    d.lights = PickLights(box, r.sceneObject().layer);
+    d.instance = static_cast<int>(instances.size() / kInstanceFloats);
+    PushInstance(model);
+  } else if (r.kind() == RendererKind::Particles) {
+    d.lights = PickLights(box, r.sceneObject().layer);
+  }
+  into.push_back(d);
+}
+
+void GlRenderer::State::PushInstance(const glm::mat4& model) {
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+  const float* m = glm::value_ptr(model);
+  const float* n = glm::value_ptr(normal);
+  instances.insert(instances.end(), m, m + 16);
+  instances.insert(instances.end(), n, n + 9);
+}
+
+void GlRenderer::State::DrawInstanced(const gl::GpuMesh& gpu, int first_instance, int count) {
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  const size_t base = static_cast<size_t>(first_instance) * kInstanceFloats * sizeof(float);
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(4 + i);
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+    glVertexAttribDivisor(4 + i, 1);
+  }
+  for (GLuint i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(8 + i);
+    glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + (16 + i * 3) * sizeof(float)));
+    glVertexAttribDivisor(8 + i, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr, count);
+  glBindVertexArray(0);
+  ++cache.stats.draws;
+  cache.stats.instances += count;
+}
+
+void GlRenderer::State::DrawBatches() {
+  if (opaque.empty()) return;
+  // Batches of draws that can share one call, nearest first; within each, nearest first too.
+  order.resize(opaque.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto same_batch = [this](size_t a, size_t b) {
+    const Draw &x = opaque[a], &y = opaque[b];
+    return x.gpu == y.gpu && x.material == y.material && x.mirrored == y.mirrored && x.lights == y.lights;
+  };
+  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    const Draw &x = opaque[a], &y = opaque[b];
+    if (x.gpu != y.gpu) return x.gpu < y.gpu;
+    if (x.material != y.material) return x.material < y.material;
+    if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+    if (x.lights.local_count != y.lights.local_count) return x.lights.local_count < y.lights.local_count;
+    if (x.lights.directional_count != y.lights.directional_count)
+      return x.lights.directional_count < y.lights.directional_count;
+    const int dl = std::memcmp(x.lights.local, y.lights.local, sizeof x.lights.local);
+    if (dl != 0) return dl < 0;
+    const int dd = std::memcmp(x.lights.directional, y.lights.directional, sizeof x.lights.directional);
+    if (dd != 0) return dd < 0;
+    if (x.distance != y.distance) return x.distance < y.distance;
+    return a < b;
+  });
+  batches.clear();
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i + 1;
+    while (j < order.size() && same_batch(order[i], order[j])) ++j;
+    batches.push_back({i, j - i, opaque[order[i]].distance});
+    i = j;
+  }
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.first < b.first;
+  });
+
+  // The instance data of each batch must lie together: copy it into batch order.
+  std::vector<float>& data = instances;
+  const size_t per = kInstanceFloats;
+  const size_t single_end = data.size();
+  for (const Batch& b : batches)
+    for (size_t k = 0; k < b.count; ++k) {
+      const size_t at = static_cast<size_t>(opaque[order[b.first + k]].instance) * per;
+      data.insert(data.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + per));
+    }
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+
+  int next = static_cast<int>(single_end / per);
+  for (const Batch& b : batches) {
+    const Draw& d = opaque[order[b.first]];
+    const Material& m = *d.material;
+    const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
+    const shaders::SurfaceVariant variant =
+        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, true);
+    Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
+    glFrontFace(d.mirrored ? GL_CCW : GL_CW);  // a mirrored object turns its triangles round
+    if (!d.gpu->has_colors) {
+      // Ground without paint yet shows unworked; everything else shows plain white vertices.
+      const float c = m.vertexColors == VertexColorMode::Blend ? 0.0f : 1.0f;
+      glVertexAttrib4f(3, c, c, c, 1);
+    }
+    DrawInstanced(*d.gpu, next, static_cast<int>(b.count));
+    next += static_cast<int>(b.count);
+  }
+  glFrontFace(GL_CW);
 }
 
 bool GlRenderer::State::ClearView(const Camera& cam) {
@@ -510,56 +817,125 @@ void GlRenderer::State::CollectLights(const FrameScene& scene, const Camera& cam
       lights.local.push_back({l, p, l->transform().forward()});
     }
   }
-  std::stable_sort(lights.directional.begin(), lights.directional.end(),
-                   [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+  std::sort(lights.directional.begin(), lights.directional.end(), [](const Light* a, const Light* b) {
+    return a->intensity != b->intensity ? a->intensity > b->intensity : a->serial() < b->serial();
+  });
 }
 
-void GlRenderer::State::SetLights(const BoundingBox& box, int layer) {
-  float dir_dir[3 * shaders::kMaxDirectionalLights], dir_col[3 * shaders::kMaxDirectionalLights];
-  int dir_count = 0;
-  for (const Light* l : lights.directional) {
-    if (dir_count == shaders::kMaxDirectionalLights) break;
-    if (!((l->cullingMask >> layer) & 1)) continue;
-    const Vector3 d = l->transform().forward();
-    const Color c = l->color * l->intensity;
-    dir_dir[3 * dir_count] = d.x;
-    dir_dir[3 * dir_count + 1] = d.y;
-    dir_dir[3 * dir_count + 2] = d.z;
-    dir_col[3 * dir_count] = c.r;
-    dir_col[3 * dir_count + 1] = c.g;
-    dir_col[3 * dir_count + 2] = c.b;
-    ++dir_count;
+LightPick GlRenderer::State::PickLights(const BoundingBox& box, int layer) const {
+  LightPick pick;
+  for (size_t i = 0; i < lights.directional.size(); ++i) {
+    if (pick.directional_count == shaders::kMaxDirectionalLights) break;
+    if (!((lights.directional[i]->cullingMask >> layer) & 1)) continue;
+    pick.directional[pick.directional_count++] = static_cast<uint8_t>(i);
   }
-  glUniform1i(su.dirCount, dir_count);
-  if (dir_count) {
-    glUniform3fv(su.dirDirection, dir_count, dir_dir);
-    glUniform3fv(su.dirColor, dir_count, dir_col);
-  }
-
   // The strongest local lights that reach the object.
-  struct Pick {
-    const LocalLight* light;
-    float score;
-  };
-  Pick picks[shaders::kMaxLocalLights];
+  float score[shaders::kMaxLocalLights];
   int count = 0;
-  for (const LocalLight& ll : lights.local) {
+  for (size_t i = 0; i < lights.local.size() && i <= 0xffff; ++i) {
+    const LocalLight& ll = lights.local[i];
     if (!((ll.light->cullingMask >> layer) & 1)) continue;
     const float d = DistanceToBox(ll.position, box);
     if (d >= ll.light->range) continue;
-    const float score = ll.light->intensity / (1 + d * d);
+    const float s = ll.light->intensity / (1 + d * d);
     if (count < max_local) {
-      picks[count++] = {&ll, score};
+      pick.local[count] = static_cast<uint16_t>(i);
+      score[count++] = s;
     } else {
       int weakest = 0;
-      for (int i = 1; i < count; ++i)
-        if (picks[i].score < picks[weakest].score) weakest = i;
-      if (score > picks[weakest].score) picks[weakest] = {&ll, score};
+      for (int k = 1; k < count; ++k)
+        if (score[k] < score[weakest]) weakest = k;
+      if (s > score[weakest]) {
+        pick.local[weakest] = static_cast<uint16_t>(i);
+        score[weakest] = s;
+      }
     }
   }
+  pick.local_count = static_cast<uint8_t>(count);
+  std::sort(pick.local, pick.local + count);
+  return pick;
+}
+
+shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material&, int lit, int vertex_mode,
+                                                      const LightPick& pick, bool main_texture, bool fog) const {
+  shaders::SurfaceVariant v;
+  v.lit = static_cast<uint8_t>(lit);
+  v.vertexMode = static_cast<uint8_t>(vertex_mode);
+  v.fog = static_cast<uint8_t>(fog ? FogModeUniform(*settings) : 0);
+  v.mainTexture = main_texture;
+  if (lit != 0) {
+    v.directional = pick.directional_count;
+    v.local = pick.local_count;
+  }
+  return v;
+}
+
+void GlRenderer::State::BindTextures(GLuint main, GLuint work) {
+  if (cache.stats.textureBinds != seen_texture_binds) {
+    // The cache bound a texture while uploading it: what is bound is no longer known.
+    seen_texture_binds = cache.stats.textureBinds;
+    bound_main = bound_work = ~0u;
+  }
+  if (main != bound_main) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, main);
+    bound_main = main;
+  }
+  if (work != bound_work) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, work);
+    glActiveTexture(GL_TEXTURE0);
+    bound_work = work;
+  }
+}
+
+SurfaceProgram& GlRenderer::State::Prepare(const shaders::SurfaceVariant& v, const Material& m, const TexturePtr& main,
+                                           Color tint, Vector2 uv_scale, Vector2 uv_offset, const LightPick& pick) {
+  SurfaceProgram& p = Surface(v);
+  Use(p);
+  if (&p == generic) {
+    glUniform1i(p.u.vertexMode, v.vertexMode);
+    glUniform1i(p.u.lit, v.lit);
+    glUniform1i(p.u.fogMode, v.fog);
+  }
+  const TextureFilter best = display->quality().bestFilter;
+  BindTextures(cache.Texture(main ? main : white, best), cache.Texture(m.workTexture ? m.workTexture : white, best));
+  const MaterialKey key{&m, main.get(), tint, uv_scale, uv_offset};
+  if (!(p.material == key)) {
+    p.material = key;
+    const Color c = m.color * tint;
+    glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
+    glUniform3f(p.u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    glUniform1f(p.u.smoothness, math::Clamp01(m.smoothness));
+    glUniform4f(p.u.uvTransform, uv_scale.x, uv_scale.y, uv_offset.x, uv_offset.y);
+  }
+  if (v.lit != 0 && (!p.has_lights || !(p.lights == pick))) SetLights(p, pick);
+  if (&p == generic) {
+    glUniform1i(p.u.dirCount, v.directional);
+    glUniform1i(p.u.localCount, v.local);
+  }
+  return p;
+}
+
+void GlRenderer::State::SetLights(SurfaceProgram& p, const LightPick& pick) {
+  p.lights = pick;
+  p.has_lights = true;
+  float dir_dir[3 * shaders::kMaxDirectionalLights], dir_col[3 * shaders::kMaxDirectionalLights];
+  for (int i = 0; i < pick.directional_count; ++i) {
+    const Light* l = lights.directional[pick.directional[i]];
+    const Vector3 d = l->transform().forward();
+    const Color c = l->color * l->intensity;
+    const float dv[3] = {d.x, d.y, d.z}, cv[3] = {c.r, c.g, c.b};
+    std::copy(dv, dv + 3, dir_dir + 3 * i);
+    std::copy(cv, cv + 3, dir_col + 3 * i);
+  }
+  if (pick.directional_count) {
+    glUniform3fv(p.u.dirDirection, pick.directional_count, dir_dir);
+    glUniform3fv(p.u.dirColor, pick.directional_count, dir_col);
+  }
   float pos[4 * shaders::kMaxLocalLights], col[4 * shaders::kMaxLocalLights], dir[4 * shaders::kMaxLocalLights];
-  for (int i = 0; i < count; ++i) {
-    const LocalLight& ll = *picks[i].light;
+  for (int i = 0; i < pick.local_count; ++i) {
+    const LocalLight& ll = lights.local[pick.local[i]];
     const Color c = ll.light->color * ll.light->intensity;
     const bool spot = ll.light->type == LightType::Spot;
     const float cos_half = std::cos(math::Clamp(ll.light->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDegToRad);
@@ -570,95 +946,67 @@ void GlRenderer::State::SetLights(const BoundingBox& box, int layer) {
     std::copy(v_col, v_col + 4, col + 4 * i);
     std::copy(v_dir, v_dir + 4, dir + 4 * i);
   }
-  glUniform1i(su.localCount, count);
-  if (count) {
-    glUniform4fv(su.localPosition, count, pos);
-    glUniform4fv(su.localColor, count, col);
-    glUniform4fv(su.localDirection, count, dir);
+  if (pick.local_count) {
+    glUniform4fv(p.u.localPosition, pick.local_count, pos);
+    glUniform4fv(p.u.localColor, pick.local_count, col);
+    glUniform4fv(p.u.localDirection, pick.local_count, dir);
   }
 }
 
-void GlRenderer::State::SetMaterial(const Material& m, Color tint, Vector2 uv_scale, Vector2 uv_offset) {
-  const TextureFilter best = display->quality().bestFilter;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, cache.Texture(m.mainTexture ? m.mainTexture : WhiteTexture(), best));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, cache.Texture(m.workTexture ? m.workTexture : WhiteTexture(), best));
-  glActiveTexture(GL_TEXTURE0);
-  const Color c = m.color * tint;
-  glUniform4f(su.color, c.r, c.g, c.b, c.a);
-  glUniform3f(su.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
-  glUniform1i(su.vertexMode, static_cast<int>(m.vertexColors));
-  const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
-  glUniform1i(su.lit, lit ? 1 : 0);
-  glUniform1f(su.smoothness, math::Clamp01(m.smoothness));
-  glUniform4f(su.uvTransform, uv_scale.x * m.mainTextureScale.x, uv_scale.y * m.mainTextureScale.y,
-              uv_offset.x + m.mainTextureOffset.x, uv_offset.y + m.mainTextureOffset.y);
+void GlRenderer::State::DrawMeshOrSprite(const Draw& d) {
+  if (d.renderer->kind() == RendererKind::Mesh) {
+    const Material& m = *d.material;
+    const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
+    const shaders::SurfaceVariant variant =
+        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, true);
+    Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
+    if (!d.gpu->has_colors) {
+      const float c = m.vertexColors == VertexColorMode::Blend ? 0.0f : 1.0f;
+      glVertexAttrib4f(3, c, c, c, 1);
+    }
+  } else {
+    auto& r = static_cast<SpriteRenderer&>(*d.renderer);
+    const MaterialPtr material = r.drawMaterial();
+    const Material& m = *material;
+    const TexturePtr& main = r.sprite && r.sprite->texture ? r.sprite->texture : m.mainTexture;
+    const Rect uv = r.sprite ? r.sprite->uv() : Rect(0, 0, 1, 1);
+    // The quad's uv runs 0..1 over it; map that onto the sprite's part of its texture (the
+    // material's own scale and offset do not apply to a sprite).
+    Vector2 scale{uv.width, uv.height}, offset{uv.x, uv.y};
+    if (r.flipX) {
+      scale.x = -scale.x;
+      offset.x += uv.width;
+    }
+    if (r.flipY) {
+      scale.y = -scale.y;
+      offset.y += uv.height;
+    }
+    const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
+    const shaders::SurfaceVariant variant =
+        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, main != nullptr, true);
+    Prepare(variant, m, main, r.color, scale, offset, d.lights);
+    glVertexAttrib4f(3, 1, 1, 1, 1);
+  }
+  glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  DrawInstanced(*d.gpu, d.instance, 1);
+  glFrontFace(GL_CW);
 }
 
-void GlRenderer::State::SetModel(const glm::mat4& model) {
-  glUniformMatrix4fv(su.model, 1, GL_FALSE, glm::value_ptr(model));
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(su.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-  // A mirrored object turns its triangles round.
-  glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
-}
-
-void GlRenderer::State::DrawMesh(MeshRenderer& r, const BoundingBox& box) {
-  const std::shared_ptr<Mesh> mesh = r.sharedMesh();
-  const gl::GpuMesh* gpu = cache.Mesh(mesh);
-  if (!gpu) return;
-  const MaterialPtr m = r.drawMaterial();
-  if (m->shader == ShaderKind::Sky) return;
-  SetMaterial(*m, Color::White(), {1, 1}, {0, 0});
-  SetModel(ModelMatrix(r.transform()));
-  SetLights(box, r.sceneObject().layer);
-  if (m->isTransparent()) glDisable(GL_CULL_FACE);
-  else glEnable(GL_CULL_FACE);
-  glBindVertexArray(gpu->vao);
-  if (!gpu->has_colors) {
-    // Ground without paint yet shows unworked; everything else shows plain white vertices.
-    const float c = m->vertexColors == VertexColorMode::Blend ? 0.0f : 1.0f;
-    glVertexAttrib4f(3, c, c, c, 1);
-  }
-  glDrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
-  ++cache.stats.draws;
-}
-
-void GlRenderer::State::DrawSprite(SpriteRenderer& r, const BoundingBox& box) {
-  const gl::GpuMesh* gpu = cache.Mesh(quad);
-  if (!gpu) return;
-  Material m = *r.drawMaterial();
-  if (r.sprite && r.sprite->texture) m.mainTexture = r.sprite->texture;
-  const Rect uv = r.sprite ? r.sprite->uv() : Rect(0, 0, 1, 1);
-  // The quad's uv runs 0..1 over it; map that onto the sprite's part of its texture.
-  Vector2 scale{uv.width, uv.height}, offset{uv.x, uv.y};
-  if (r.flipX) {
-    scale.x = -scale.x;
-    offset.x += uv.width;
-  }
-  if (r.flipY) {
-    scale.y = -scale.y;
-    offset.y += uv.height;
-  }
-  m.mainTextureScale = {1, 1};
-  m.mainTextureOffset = {0, 0};
-  SetMaterial(m, r.color, scale, offset);
-  const Vector2 size = r.size();
-  SetModel(ModelMatrix(r.transform()) * glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0),
-                                                   glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1)));
-  SetLights(box, r.sceneObject().layer);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(gpu->vao);
-  glVertexAttrib4f(3, 1, 1, 1, 1);
-  glDrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
-  ++cache.stats.draws;
+void GlRenderer::State::IdentityModel() {
+  // The dynamic geometry is built in world space: the matrices are constant attributes.
+  glVertexAttrib4f(4, 1, 0, 0, 0);
+  glVertexAttrib4f(5, 0, 1, 0, 0);
+  glVertexAttrib4f(6, 0, 0, 1, 0);
+  glVertexAttrib4f(7, 0, 0, 0, 1);
+  glVertexAttrib3f(8, 1, 0, 0);
+  glVertexAttrib3f(9, 0, 1, 0);
+  glVertexAttrib3f(10, 0, 0, 1);
 }
 
 void GlRenderer::State::FlushDynamic(GLenum mode) {
   if (dynamic.empty()) return;
+  IdentityModel();
   glBindVertexArray(dynamic_vao);
   glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamic.size() * sizeof(DynamicVertex)), dynamic.data(),
@@ -670,14 +1018,12 @@ void GlRenderer::State::FlushDynamic(GLenum mode) {
 }
 
 void GlRenderer::State::DrawLine(LineRenderer& r) {
-  const std::vector<Vector3> points = r.WorldPositions();
+  r.WorldPositions(line_points);  // into storage kept from frame to frame
+  const std::vector<Vector3>& points = line_points;
   if (points.size() < 2) return;
-  const MaterialPtr m = r.drawMaterial();
-  SetMaterial(*m, Color::White(), {1, 1}, {0, 0});
-  SetModel(glm::mat4(1.0f));
-  glUniform1i(su.lit, 0);
-  glUniform1i(su.vertexMode, 1);
-  glDisable(GL_CULL_FACE);
+  const MaterialPtr material = r.drawMaterial();
+  Prepare(VariantFor(*material, 0, 1, {}, material->mainTexture != nullptr, true), *material, material->mainTexture,
+          Color::White(), material->mainTextureScale, material->mainTextureOffset, {});
   const size_t n = points.size();
   for (size_t i = 0; i + 1 < n; ++i) {
     const float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
@@ -707,21 +1053,20 @@ void GlRenderer::State::DrawLine(LineRenderer& r) {
 void GlRenderer::State::DrawParticles(ParticleSystem& r) {
   const std::vector<Particle>& ps = r.particles();
   if (ps.empty()) return;
-  const MaterialPtr m = r.drawMaterial();
-  SetMaterial(*m, Color::White(), {1, 1}, {0, 0});
-  SetModel(glm::mat4(1.0f));
-  glUniform1i(su.lit, m->shader == ShaderKind::Particle ? 2 : 0);
-  SetLights(r.worldBounds(), r.sceneObject().layer);
-  glUniform1i(su.vertexMode, 1);
-  glDisable(GL_CULL_FACE);
+  const MaterialPtr material = r.drawMaterial();
+  const Material& m = *material;
+  const LightPick pick = PickLights(r.worldBounds(), r.sceneObject().layer);
+  Prepare(VariantFor(m, m.shader == ShaderKind::Particle ? 2 : 0, 1, pick, m.mainTexture != nullptr, true), m,
+          m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, pick);
   // Camera axes from the view matrix rows.
   const Vector3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
-  std::vector<size_t> order(ps.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+  std::vector<size_t>& order_by_depth = particle_order;
+  order_by_depth.resize(ps.size());
+  for (size_t i = 0; i < order_by_depth.size(); ++i) order_by_depth[i] = i;
+  std::sort(order_by_depth.begin(), order_by_depth.end(), [&](size_t a, size_t b) {
     return (ps[a].position - camera_pos).SqrLength() > (ps[b].position - camera_pos).SqrLength();
   });
-  for (size_t i : order) {
+  for (size_t i : order_by_depth) {
     const Particle& p = ps[i];
     const float t = math::Clamp01(p.age / p.lifetime);
     const float size = p.size * math::Lerp(1, r.endSizeScale, t) * 0.5f;
@@ -763,20 +1108,15 @@ void GlRenderer::State::DrawHalos() {
     any = true;
   }
   if (!any) return;
-  Material glow;
-  glow.shader = ShaderKind::Particle;
-  std::string unused;
-  glow.mainTexture = FindTexture("Glow", "", unused);
-  SetMaterial(glow, Color::White(), {1, 1}, {0, 0});
-  SetModel(glm::mat4(1.0f));
-  glUniform1i(su.lit, 0);
-  glUniform1i(su.vertexMode, 1);
-  glUniform1i(su.fogMode, 0);
-  glDisable(GL_CULL_FACE);
+  static const Material glow_material = [] {
+    Material m;
+    m.shader = ShaderKind::Particle;
+    return m;
+  }();
+  Prepare(VariantFor(glow_material, 0, 1, {}, true, false), glow_material, glow, Color::White(), {1, 1}, {0, 0}, {});
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up
   FlushDynamic(GL_TRIANGLES);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUniform1i(su.fogMode, FogModeUniform(*settings));
 }
 
 // --- The blur -------------------------------------------------------------------------------

@@ -167,6 +167,7 @@ unsigned ResourceCache::Texture(const TexturePtr& texture, TextureFilter best_fi
   if (gpu.texture && gpu.version == texture->version() && gpu.filter == filter) return gpu.texture;
   if (!gpu.texture) glGenTextures(1, &gpu.texture);
   glBindTexture(GL_TEXTURE_2D, gpu.texture);
+  ++stats.textureBinds;
   if (gpu.version != texture->version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
@@ -198,6 +199,7 @@ const GpuTexture* ResourceCache::RenderTarget(const TexturePtr& target) {
   if (gpu.framebuffer) return &gpu;
   glGenTextures(1, &gpu.texture);
   glBindTexture(GL_TEXTURE_2D, gpu.texture);
+  ++stats.textureBinds;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->width(), target->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

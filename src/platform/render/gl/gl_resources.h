@@ -16,6 +16,9 @@ struct RenderStats {
   long geometryUploads = 0;
   long colorUploads = 0;
   long textureUploads = 0;
+  long instances = 0;      // meshes drawn (a draw call may draw many copies of one)
+  long textureBinds = 0;   // textures the cache bound while uploading or setting them up
+  long surfacePrograms = 0;  // surface shader combinations built (the generic one too)
 };
 
 struct GpuMesh {

@@ -1,26 +1,38 @@
 #include "platform/render/gl/gl_shaders.h"
 
+#include <string>
+
 namespace furrow::gl::shaders {
 
-// Every surface (meshes, sprites, lines, particles) goes through one program; uniforms pick
-// lighting, the vertex-colour mode and fog, so a frame never switches programs mid-scene.
+// Every surface (meshes, sprites, lines, particles) goes through one source, compiled once per
+// combination of options in use (SurfaceVariant below): each option is a constant there, so the
+// per-pixel path has no switch to test. The same source with the options read from uniforms is
+// the generic program, which draws while a combination's own program is not built yet.
+// The model matrix and its normal matrix are vertex attributes: one per instance for meshes
+// drawn many at once, a constant value for single draws.
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+layout(location = 8) in vec3 a_normal0;
+layout(location = 9) in vec3 a_normal1;
+layout(location = 10) in vec3 a_normal2;
 uniform mat4 u_viewProj;
-uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
   v_worldPos = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
+  v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
   v_color = a_color;
   gl_Position = u_viewProj * world;
@@ -36,84 +48,103 @@ uniform sampler2D u_mainTex;
 uniform sampler2D u_workTex;
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform int u_vertexMode;   // 0 none, 1 multiply, 2 blend toward the work texture
-uniform int u_lit;          // 0 unlit, 1 lit surface, 2 soft (smoke: lit without a facing)
 uniform float u_smoothness;
 uniform vec3 u_ambient;
-uniform int u_dirCount;
 uniform vec3 u_dirDirection[2];
 uniform vec3 u_dirColor[2];
-uniform int u_localCount;
 uniform vec4 u_localPosition[8];   // xyz, range
 uniform vec4 u_localColor[8];      // rgb × intensity, 1 for a spot light
 uniform vec4 u_localDirection[8];  // spot direction, cosine of the half angle
 uniform vec3 u_cameraPos;
-uniform int u_fogMode;             // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 u_fogParams;          // density, start, end
 uniform vec3 u_fogColor;
+#ifdef GENERIC
+uniform int u_vertexMode;   // 0 none, 1 multiply, 2 blend toward the work texture
+uniform int u_lit;          // 0 unlit, 1 lit surface, 2 soft (smoke: lit without a facing)
+uniform int u_fogMode;      // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform int u_dirCount;
+uniform int u_localCount;
+#define VERTEX_MODE u_vertexMode
+#define LIT_MODE u_lit
+#define FOG_MODE u_fogMode
+#define DIR_COUNT u_dirCount
+#define LOCAL_COUNT u_localCount
+#define MAIN_TEXTURE 1
+#endif
 out vec4 o_color;
 
 float FogFactor(float d) {
-  if (u_fogMode == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
-  if (u_fogMode == 2) return exp(-u_fogParams.x * d);
-  if (u_fogMode == 3) { float x = u_fogParams.x * d; return exp(-x * x); }
+  if (FOG_MODE == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
+  if (FOG_MODE == 2) return exp(-u_fogParams.x * d);
+  if (FOG_MODE == 3) { float x = u_fogParams.x * d; return exp(-x * x); }
   return 1.0;
 }
 
 void main() {
+#if MAIN_TEXTURE
   vec4 albedo = texture(u_mainTex, v_uv) * u_color;
-  if (u_vertexMode == 1) {
+#else
+  vec4 albedo = u_color;
+#endif
+  if (VERTEX_MODE == 1) {
     albedo *= v_color;
-  } else if (u_vertexMode == 2) {
+  } else if (VERTEX_MODE == 2) {
     float lit = max(v_color.r, max(v_color.g, v_color.b));
     vec4 work = texture(u_workTex, v_uv) * vec4(v_color.rgb / max(lit, 1e-4), 1.0) * u_color;
     albedo = mix(albedo, work, lit);
   }
   vec3 rgb = albedo.rgb + u_emission;
-  if (u_lit == 2) {
+  if (LIT_MODE == 2) {
     // A puff of smoke has no one facing: it takes the ambient and a share of every light.
     vec3 light = u_ambient;
-    for (int i = 0; i < u_dirCount; ++i) light += u_dirColor[i] * 0.6;
-    for (int i = 0; i < u_localCount; ++i) {
+    for (int i = 0; i < DIR_COUNT; ++i) light += u_dirColor[i] * 0.6;
+    for (int i = 0; i < LOCAL_COUNT; ++i) {
       float r = length(u_localPosition[i].xyz - v_worldPos) / max(u_localPosition[i].w, 1e-4);
       float window = clamp(1.0 - r * r * r * r, 0.0, 1.0);
       light += u_localColor[i].rgb * 0.5 * window * window / (1.0 + 25.0 * r * r);
     }
     rgb = albedo.rgb * light + u_emission;
-  } else if (u_lit == 1) {
+  } else if (LIT_MODE == 1) {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
     vec3 diffuse = u_ambient;
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, u_smoothness);
-    for (int i = 0; i < u_dirCount; ++i) {
+    for (int i = 0; i < DIR_COUNT; ++i) {
       vec3 l = -u_dirDirection[i];
       float ndl = max(dot(n, l), 0.0);
       diffuse += u_dirColor[i] * ndl;
       vec3 h = normalize(l + toEye);
       specular += u_dirColor[i] * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
     }
-    for (int i = 0; i < u_localCount; ++i) {
+    for (int i = 0; i < LOCAL_COUNT; ++i) {
       vec3 toLight = u_localPosition[i].xyz - v_worldPos;
       float d = length(toLight);
       vec3 l = toLight / max(d, 1e-4);
       float r = d / max(u_localPosition[i].w, 1e-4);
       float window = clamp(1.0 - r * r * r * r, 0.0, 1.0);
       float atten = window * window / (1.0 + 25.0 * r * r);
-      if (u_localColor[i].a > 0.5) {
-        float c = dot(-l, u_localDirection[i].xyz);
-        float outer = u_localDirection[i].w;
-        atten *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-      }
+      // A spot light (alpha 1) narrows to its cone; a point light (alpha 0) does not.
+      float outer = u_localDirection[i].w;
+      float cone = smoothstep(outer, mix(outer, 1.0, 0.25), dot(-l, u_localDirection[i].xyz));
+      atten *= mix(1.0, cone, u_localColor[i].a);
       diffuse += u_localColor[i].rgb * max(dot(n, l), 0.0) * atten;
     }
     rgb = albedo.rgb * diffuse + specular + u_emission;
   }
-  if (u_fogMode != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
+  if (FOG_MODE != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
   o_color = vec4(rgb, albedo.a);
 }
 )";
+
+std::string SurfaceVariant::Defines() const {
+  if (generic) return "#define GENERIC 1\n";
+  return "#define VERTEX_MODE " + std::to_string(vertexMode) + "\n#define LIT_MODE " + std::to_string(lit) +
+         "\n#define FOG_MODE " + std::to_string(fog) + "\n#define DIR_COUNT " + std::to_string(directional) +
+         "\n#define LOCAL_COUNT " + std::to_string(local) + "\n#define MAIN_TEXTURE " +
+         std::to_string(mainTexture ? 1 : 0) + "\n";
+}
 
 // The sky: one triangle over the whole view; each pixel looks up its view direction.
 const char* const kSkyVertex = R"(

@@ -1,5 +1,6 @@
 #pragma once
-// Kinds shared by the vehicles, the implements, the fields and the game hub. Scene files, the
+// The game's shared kinds, read by every game folder: what a vehicle is, what it has hitched,
+// who drives it, how the player drives, and where a field is in its cycle. Scene files, the
 // saved game and the state dump use the value names.
 #include "platform/scene/field_codec.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+// What the driving HUD reads of the machinery it reports on: a trailer's load, whether an
+// implement is working, and how far a field's stage has come. These three answers are the only
+// places the HUD looks at trailers, implements and fields, so those fill them in as they
+// arrive. Until then nothing can load a trailer, switch an implement's work on or make a
+// field (a vehicle's current field can only refer to one), and each answer is what holds
+// while that is so.
+#include "play/component_refs.h"
+
+namespace furrow {
+
+class Transform;
+
+// The load (0..100) of the trailer whose root is `trailer`.
+int TrailerLoad(const Transform& trailer);
+
+// Whether the implement whose root is `implement` is working.
+bool ImplementWorks(const Transform& implement);
+
+// A field's stage: whether it is ready for harvest, and its worked percentage.
+struct FieldWork {
+  bool harvest = false;
+  float digged = 0;
+};
+FieldWork FieldWorkOf(const FarmGround& field);
+
+}  // namespace furrow

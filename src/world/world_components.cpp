@@ -1,0 +1,20 @@
+#include "world/world_components.h"
+
+#include "platform/scene/component_registry.h"
+#include "world/camera_default.h"
+#include "world/gizmo_object.h"
+#include "world/look_at.h"
+#include "world/minimap_icon.h"
+#include "world/move_destination.h"
+
+namespace furrow {
+
+void RegisterWorldComponents(ComponentRegistry& r) {
+  r.Register<CameraDefault>("CameraDefault");
+  r.Register<MinimapIcon>("MinimapIcon");
+  r.Register<MoveDestination>("MoveDestination");
+  r.Register<LookAt>("LookAt");
+  r.Register<GizmoObject>("GizmoObject");
+}
+
+}  // namespace furrow
