@@ -74,7 +74,7 @@ class ActionReader {
   ActionReader(const Json& a, std::string where, std::string& error) : a_(a), where_(std::move(where)), error_(error) {}
 
   bool Fail(const std::string& message) {
-    error_ = where_ + ": " + message;
+    error_ = log::OneLine(where_ + ": " + message);
     return false;
   }
   bool Has(const char* key) const { return a_.contains(key); }
@@ -144,7 +144,7 @@ bool ReadAction(const Json& a, size_t i, AutomationScript::Action& out, std::str
   const std::string kind = a["do"].get<std::string>();
   const auto* k = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const ActionKind& n) { return kind == n.name; });
   if (k == std::end(kKinds)) {
-    error = where + ": unknown action \"" + kind + "\"";
+    error = log::OneLine(where + ": unknown action \"" + kind + "\"");
     return false;
   }
   ActionReader r(a, where + " (" + kind + ")", error);
@@ -212,7 +212,10 @@ bool ReadAction(const Json& a, size_t i, AutomationScript::Action& out, std::str
 
 bool AutomationScript::LoadFile(const std::string& path, std::string& error) {
   Json script;
-  if (!ReadJsonFile(path, script, error)) return false;
+  if (!ReadJsonFile(path, script, error)) {
+    error = log::OneLine(error);
+    return false;
+  }
   if (!Load(script, error)) {
     error = path + ": " + error;
     return false;
@@ -230,7 +233,7 @@ bool AutomationScript::Load(const Json& script, std::string& error) {
   if (wrapped) {
     for (auto it = script.begin(); it != script.end(); ++it)
       if (it.key() != "actions" && !IsNoteKey(it.key())) {
-        error = "\"" + it.key() + "\" is not a key of a script (it has \"actions\")";
+        error = log::OneLine("\"" + it.key() + "\" is not a key of a script (it has \"actions\")");
         return false;
       }
   }

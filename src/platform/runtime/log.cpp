@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace furrow::log {
 namespace {
@@ -21,7 +22,10 @@ LogState& State() {
   return state;
 }
 
-void Write(bool is_error, std::string_view line) {
+void Write(bool is_error, std::string_view text) {
+  std::string mended;
+  if (text.find_first_of("\r\n") != std::string_view::npos) mended = OneLine(std::string(text));
+  const std::string_view line = mended.empty() ? text : mended;
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   const char* prefix = is_error ? "error: " : "";
@@ -36,6 +40,12 @@ void Write(bool is_error, std::string_view line) {
 }
 
 }  // namespace
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
 
 bool Open(const std::string& file_path, std::string* error) {
   LogState& s = State();

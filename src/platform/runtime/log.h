@@ -12,8 +12,12 @@ namespace furrow::log {
 bool Open(const std::string& file_path, std::string* error = nullptr);
 void Close();
 
+// Every line is one line: a line break inside (a key or a name from a file that holds one)
+// becomes a space, so each message stays one entry in the log.
 void Info(std::string_view line);
 void Error(std::string_view line);
+// The same rule for a message a caller also hands back (a load's error text).
+std::string OneLine(std::string text);
 
 // Silences stderr (file output stays). Tests use it to keep their output readable.
 void SetEchoToStderr(bool on);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/runtime/log.h"
 #include "platform/scene/declaration.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -99,7 +100,7 @@ std::string LoadContext::Location() const {
 
 void LoadContext::Fail(const std::string& message) {
   if (!error_.empty()) return;  // the first error is the useful one
-  error_ = Location() + ": " + message;
+  error_ = log::OneLine(Location() + ": " + message);
 }
 
 void LoadContext::Defer(std::function<void(LoadContext&)> resolve) {

@@ -59,7 +59,7 @@ bool SceneManager::SetAssetFolder(const std::string& folder, std::string* error)
     }
   }
   if (!err.empty()) {
-    if (error) *error = err;
+    if (error) *error = log::OneLine(err);
     log::Error(err);
     return false;
   }
@@ -153,7 +153,7 @@ bool SceneManager::LoadNow(std::string_view name, std::string* error) {
   ok = ok && Prepare(n, objects, err) && Activate(objects, n, ScenePath(n), err);
   if (!ok) {
     log::Error(err);
-    if (error) *error = err;
+    if (error) *error = log::OneLine(err);
   }
   return ok;
 }
@@ -172,7 +172,7 @@ bool SceneManager::LoadFromJson(const Json& scene, const std::string& name, std:
   ok = ok && Activate(objects, name, name, err);
   if (!ok) {
     log::Error(err);
-    if (error) *error = err;
+    if (error) *error = log::OneLine(err);
   }
   return ok;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The state behind a SettingsStore, shared by the value and batch logic and the opening steps.
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/log.h"
 #include "platform/store/instance_lock.h"
 #include "platform/store/settings_store.h"
 #include "platform/store/store_database.h"
@@ -29,9 +29,6 @@ struct SettingsStore::Impl {
 };
 
 // Log lines stay one line each, even when a key or an SQLite message holds a line break.
-inline std::string OneLine(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return text;
-}
+using log::OneLine;
 
 }  // namespace furrow

@@ -143,6 +143,8 @@ TEST_F(SceneFiles, UnknownKeysAreErrorsAndNotesAreNot) {
       {R"({"objects": [{"template": "Cart", "name": "C"}]})",
        R"({"name": "Cart", "components": [{"type": "Sample", "enable": false}]})", "Broken.json: /C: Sample.enable: no such key"},
       {R"({"objects": [], "object": []})", good_cart, "Broken.json: object: no such key"},
+      // A key holding a line break still gives one line.
+      {R"({"objects": [{"name": "T", "pos\nition": [1, 2, 3]}]})", good_cart, "Broken.json: /T: pos ition: no such key"},
       {R"({"_comment": "notes", "objects": [{"name": "T", "_note": 1, "components": [
           {"type": "Sample", "_why": "x", "fields": {"_comment": "y", "count": 2}}]}, {"template": "Cart"}]})",
        R"({"_comment": "a cart", "name": "Cart", "children": [{"name": "Hitch", "_comment": "z"}]})", ""},
