@@ -72,6 +72,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 void Camera::Declare(Declaration<Camera>& d) {
   d.Field("fieldOfView", &Camera::fieldOfView)
       .Field("orthographic", &Camera::orthographic)
+      .Field("fog", &Camera::fog)
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
