@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "platform/app/automation_script.h"
 #include "platform/app/state_dump.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/output_file.h"
 #include "platform/runtime/user_paths.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
@@ -31,40 +31,62 @@ class NullPresenter final : public Presenter {
   void Close() override {}
 };
 
-// Writes dumps as they come: one JSON document, or a JSON list of them for a trace.
+// Writes dumps as they come: one JSON document, or a JSON list of them for a trace. The file
+// appears complete at Close, or not at all.
 class DumpWriter {
  public:
   bool Open(const std::string& path, bool trace, std::string& error) {
     trace_ = trace;
-    path_ = path;
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-      error = path + ": cannot be written";
-      return false;
-    }
-    if (trace_) out_ << "[\n";
+    if (!out_.Open(path, error)) return false;
+    if (trace_) out_.Write("[\n");
     return true;
   }
   void Write(const World& world) {
     if (!out_.is_open()) return;
+    // Text set by code is not always valid UTF-8; the dump shows it rather than stopping.
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
     if (trace_) {
-      out_ << (count_++ ? ",\n" : "") << DumpWorld(world).dump();
+      out_.Write(count_++ ? ",\n" : "");
+      out_.Write(DumpWorld(world).dump(-1, ' ', false, kReplace));
     } else {
-      out_ << DumpWorld(world).dump(1) << "\n";
+      out_.Write(DumpWorld(world).dump(1, ' ', false, kReplace) + "\n");
     }
   }
-  void Close() {
-    if (!out_.is_open()) return;
-    if (trace_) out_ << "\n]\n";
-    out_.close();
+  // True when there was nothing to write or all of it is written.
+  bool Close(std::string& error) {
+    if (!out_.is_open()) return true;
+    if (trace_) out_.Write("\n]\n");
+    return out_.Commit(error);
   }
 
  private:
-  std::ofstream out_;
-  std::string path_;
+  OutputFile out_;
   bool trace_ = false;
   int count_ = 0;
 };
+
+// An output file that would land on a file the run reads or keeps: the settings store (and the
+// files beside it), the script, or the other output. Empty when there is none.
+std::string OutputClash(const AppOptions& o, const std::string& store_path) {
+  struct Named {
+    const char* what;
+    std::string path;
+  };
+  std::vector<Named> kept;
+  if (!store_path.empty())
+    for (const std::string& f : StoreFiles(store_path)) kept.push_back({"a settings store file", f});
+  kept.push_back({"the script", o.scriptPath});
+  const Named outputs[] = {{"--dump", o.dumpPath}, {"--screenshot", o.screenshotPath}};
+  for (const Named& out : outputs) {
+    if (out.path.empty()) continue;
+    for (const Named& k : kept)
+      if (!k.path.empty() && SameFile(out.path, k.path))
+        return std::string(out.what) + " " + out.path + " is " + k.what + " (" + k.path + "); it is not written over";
+  }
+  if (!o.dumpPath.empty() && !o.screenshotPath.empty() && SameFile(o.dumpPath, o.screenshotPath))
+    return "--dump and --screenshot name the same file " + o.dumpPath;
+  return {};
+}
 
 }  // namespace
 
@@ -86,18 +108,34 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
-  const std::string data_folder = UserDataFolder();
-  if (!data_folder.empty()) log::Open(data_folder + "/furrow.log");
+  std::string problem;
+  const std::string data_folder = UserDataFolder(&problem);
+  if (data_folder.empty()) {
+    log::Error(problem + "; no log file is kept" + (options.storePath.empty() ? " and nothing is saved" : ""));
+  } else if (!log::Open(data_folder + "/furrow.log", &problem)) {
+    log::Error("the log file " + problem + "; the log goes to stderr only");
+  }
 
-  // The settings store outlives the world: components may still read it while they go.
-  // A second copy of the game must not overwrite the first one's progress: it says so and stops.
   std::string store_path = options.storePath;
   if (store_path.empty() && !data_folder.empty()) store_path = data_folder + "/settings.db";
-  OpenedStore opened = SettingsStore::Open(store_path);
+  if (const std::string clash = OutputClash(options, store_path); !clash.empty()) {
+    log::Error(clash);
+    log::Close();
+    return 2;
+  }
+  // The settings store outlives the world: components may still read it while they go.
+  // A second copy of the game must not overwrite the first one's progress: it says so and stops.
+  StoreOpenOptions store_options;
+  store_options.refuse_foreign_file = !options.storePath.empty();
+  OpenedStore opened = SettingsStore::Open(store_path, store_options);
   if (opened.outcome == StoreOpenOutcome::kAlreadyRunning) {
     log::Error("furrow is already running: close the other copy first (" + opened.message + ")");
     log::Close();
     return 4;
+  }
+  if (opened.outcome == StoreOpenOutcome::kRefused) {
+    log::Close();  // the store said why
+    return 2;
   }
   SettingsStore& store = opened.store;
 
@@ -176,10 +214,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         }
       }
       if (options.dumpEvery < 0) dump.Write(world);
-      dump.Close();
+      if (!dump.Close(error)) {
+        log::Error("state dump: " + error);
+        exit_code = 3;
+      }
       if (!options.screenshotPath.empty() && !presenter->SaveScreenshot(options.screenshotPath, error)) {
         log::Error("screenshot: " + error);
-        exit_code = 1;
+        exit_code = 3;
       }
     }
     world.DestroyAllExceptPersistent();

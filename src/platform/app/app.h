@@ -21,7 +21,9 @@ struct AppHooks {
 };
 
 // Runs the whole program; returns the process exit code: 0 done, 1 could not start (a scene or
-// the window), 2 bad command line or script, 4 already running.
+// the window), 2 bad command line, script or store file (an output that would overwrite the
+// store or the script, a --store file that is no database at all), 3 an output file could not
+// be written (the dump or the screenshot), 4 already running.
 int RunApp(int argc, char** argv, const AppHooks& hooks);
 // The same with parsed options (tests call this to run scenes in-process).
 int RunApp(const AppOptions& options, const AppHooks& hooks);

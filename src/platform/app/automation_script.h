@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/input/input.h"
 #include "platform/math/vector.h"
 
 namespace furrow {
@@ -14,7 +15,8 @@ class World;
 
 class AutomationScript {
  public:
-  // Reads and checks the whole script up front: a bad action fails here with its index.
+  // Reads and checks the whole script up front: a bad action fails here with its index, and
+  // what is read here is all that running an action looks at.
   bool Load(const nlohmann::json& script, std::string& error);
   bool LoadFile(const std::string& path, std::string& error);
 
@@ -24,12 +26,29 @@ class AutomationScript {
   bool quitRequested() const { return quit_; }
   bool finished() const { return next_ >= actions_.size() && drags_.empty(); }
 
- private:
+  enum class Kind { Key, Axis, Touch, Tap, Drag, Press, Call, Set, Tilt, Wait, Quit };
+  enum class Phase { Down, Move, Up };
+
+  // One action as read: only the members its kind uses are set.
   struct Action {
     double at = 0;
-    nlohmann::json spec;
     size_t index = 0;
+    Kind kind = Kind::Quit;
+    Key key = Key::None;
+    bool down = true;
+    std::string axis;
+    float axis_value = 0;  // NaN releases the axis
+    Vector3 tilt{0, 0, -1};
+    Vector2 point, to;     // touch and tap at `point`; a drag from `point` to `to`
+    Phase phase = Phase::Down;
+    int finger = 0;
+    double seconds = 0.5;
+    std::string path;      // the object of press, call and set
+    std::string member;    // "Component.Operation" or "Component.field"
+    nlohmann::json value;  // the argument of call, the value of set
   };
+
+ private:
   struct Drag {
     int finger;
     Vector2 from, to;

@@ -1,5 +1,6 @@
 #include "platform/app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -65,13 +66,23 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     else if (a == "--assets") { if (!value(o.assetFolder)) return std::nullopt; }
     else if (a == "--seconds" || a == "--frame-time" || a == "--dump-every") {
       if (!value(v)) return std::nullopt;
-      if (!ToDouble(v, d) || d < 0 || (a == "--frame-time" && (d <= 0 || d > 1))) {
+      if (!ToDouble(v, d) || d < 0) {
         error = a + ": \"" + v + "\" is not a valid number of seconds";
         return std::nullopt;
       }
-      if (a == "--seconds") o.seconds = d;
-      else if (a == "--frame-time") o.frameTime = static_cast<float>(d);
-      else o.dumpEvery = d;
+      if (a == "--seconds") {
+        o.seconds = d;
+      } else if (a == "--dump-every") {
+        o.dumpEvery = d;
+      } else {
+        // Checked as the float the clock runs on: 1e-300 passes "> 0" and then is 0.
+        const float frame = static_cast<float>(std::min(d, 2.0));
+        if (!(frame >= kMinFrameTime && frame <= kMaxFrameTime)) {
+          error = a + ": \"" + v + "\" is not a frame time from 0.0001 to 1 s";
+          return std::nullopt;
+        }
+        o.frameTime = frame;
+      }
     } else if (a == "--frames" || a == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ToLong(v, n) || n < 0) {

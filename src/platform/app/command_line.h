@@ -6,6 +6,11 @@
 
 namespace furrow {
 
+// A headless frame is at least a tenth of a millisecond: a smaller one is 0 to the clock, or
+// so small that a run of a few seconds never ends.
+constexpr float kMinFrameTime = 1e-4f;
+constexpr float kMaxFrameTime = 1.0f;
+
 struct AppOptions {
   bool headless = false;
   std::string scene;            // empty: scene index 0

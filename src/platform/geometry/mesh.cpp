@@ -31,7 +31,9 @@ void MeshFilter::Awake() {
 }
 
 void MeshFilter::Declare(Declaration<MeshFilter>& d) {
-  d.Field("shape", &MeshFilter::shape).Field("size", &MeshFilter::size).Field("segments", &MeshFilter::segments);
+  d.Field("shape", &MeshFilter::shape)
+      .Field("size", &MeshFilter::size)
+      .Field("segments", &MeshFilter::segments, Within(1, shapes::kMaxPlaneSegments));
 }
 
 }  // namespace furrow

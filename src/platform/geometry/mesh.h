@@ -35,7 +35,7 @@ class MeshFilter final : public Component {
   std::string shape;
   // Size of the generated shape (box: edge lengths; plane: x and z extent; sphere: diameter).
   Vector3 size = Vector3::One();
-  // Grid cells along x and z for "plane" (a field needs at least 400 triangles).
+  // Grid cells along x and z for "plane" (a field needs at least 400 triangles), 1..1024.
   int segments = 1;
 
   void Awake() override;

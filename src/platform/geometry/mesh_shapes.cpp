@@ -33,7 +33,7 @@ std::shared_ptr<Mesh> Box(Vector3 size) {
 }
 
 std::shared_ptr<Mesh> Plane(float size_x, float size_z, int segments) {
-  segments = std::max(1, segments);
+  segments = std::clamp(segments, 1, kMaxPlaneSegments);
   auto m = std::make_shared<Mesh>();
   const int n = segments + 1;
   for (int iz = 0; iz < n; ++iz)

@@ -8,7 +8,11 @@ namespace furrow::shapes {
 
 // A box centred on the origin with the given edge lengths; 24 vertices so faces stay flat.
 std::shared_ptr<Mesh> Box(Vector3 size);
-// A flat grid in the x-z plane centred on the origin, facing up, `segments` cells per side.
+// Cells per side of a plane at most: a million cells, two million triangles, still a mesh the
+// renderer and a mesh collider take in one go.
+constexpr int kMaxPlaneSegments = 1024;
+// A flat grid in the x-z plane centred on the origin, facing up, `segments` cells per side
+// (clamped to 1..kMaxPlaneSegments).
 std::shared_ptr<Mesh> Plane(float size_x, float size_z, int segments);
 // A UV sphere of the given diameter.
 std::shared_ptr<Mesh> Sphere(float diameter, int rings = 12, int sectors = 24);

@@ -30,8 +30,13 @@ namespace {
 // The value between `a` and `b` at t: numbers and lists of numbers blend, anything else
 // switches half-way.
 Json Blend(const Json& a, const Json& b, float t) {
-  if (a.is_number() && b.is_number())
-    return FloatToJson(math::Lerp(a.get<float>(), b.get<float>(), t));
+  if (a.is_number() && b.is_number()) {
+    // In doubles: a value no float holds stays itself, and the field it goes to refuses it.
+    const double from = a.get<double>(), to = b.get<double>(), v = from + (to - from) * t;
+    const Json exact = v;
+    float f = 0;
+    return JsonToFiniteFloat(exact, f) ? FloatToJson(f) : exact;
+  }
   if (a.is_array() && b.is_array() && a.size() == b.size()) {
     Json out = Json::array();
     for (size_t i = 0; i < a.size(); ++i) out.push_back(Blend(a[i], b[i], t));
@@ -66,64 +71,70 @@ void Animator::SetBool(const std::string& name, bool value) {
 
 bool Animator::GetBool(const std::string& name) const { return ParameterValue(name); }
 
+// A track may animate any declared field, this animator's own tracks included, so a track's
+// work can replace the list being walked: the passes go by index, check the length before each
+// track, and Apply copies what it needs out of the track before it changes anything.
 void Animator::Settle() {
-  for (AnimationTrack& t : tracks) {
-    t.progress = ParameterValue(t.parameter) ? 1.0f : 0.0f;
-    Apply(t);
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    tracks[i].progress = ParameterValue(tracks[i].parameter) ? 1.0f : 0.0f;
+    Apply(i);
   }
 }
 
 void Animator::Start() {
   broken_.assign(tracks.size(), false);
-  for (AnimationTrack& t : tracks) Apply(t);
+  for (size_t i = 0; i < tracks.size(); ++i) Apply(i);
 }
 
 void Animator::Update() {
   const GameClock& clock = world().clock();
   const float dt = unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime();
-  for (AnimationTrack& t : tracks) {
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    AnimationTrack& t = tracks[i];
     const float goal = ParameterValue(t.parameter) ? 1.0f : 0.0f;
     if (t.progress == goal) continue;
     t.progress = t.seconds <= 0 ? goal : math::MoveTowards(t.progress, goal, dt / t.seconds);
-    Apply(t);
+    Apply(i);
   }
 }
 
-void Animator::Apply(AnimationTrack& track) {
-  const size_t index = static_cast<size_t>(&track - tracks.data());
+void Animator::Apply(size_t index) {
   if (broken_.size() != tracks.size()) broken_.resize(tracks.size(), false);
   if (broken_[index]) return;
   auto fail = [&](const std::string& why) {
-    broken_[index] = true;
+    if (index < broken_.size()) broken_[index] = true;
     log::Error("animator " + sceneObject().Path() + ", track " + std::to_string(index) + ": " + why);
   };
+  const AnimationTrack& track = tracks[index];
   if (track.off.empty() || track.on.empty()) return fail("needs both \"off\" and \"on\" values");
 
   Transform* target = track.target.empty() ? &transform() : transform().Find(track.target);
   if (!target) return fail("no object \"" + track.target + "\" below it");
   const float t = track.smooth ? math::SmoothStep(0, 1, track.progress) : track.progress;
   const Json value = Blend(track.off.value, track.on.value, t);
+  const std::string component = track.component, field_name = track.field;
+  // From here on `track` may be gone.
 
-  if (track.component == "Transform") {
+  if (component == "Transform") {
     Vector3 v;
     if (!ToVector(value, v)) return fail("transform values are [x, y, z]");
-    if (track.field == "localPosition") target->SetLocalPosition(v);
-    else if (track.field == "localEulerAngles") target->SetLocalEulerAngles(v);
-    else if (track.field == "localScale") target->SetLocalScale(v);
+    if (field_name == "localPosition") target->SetLocalPosition(v);
+    else if (field_name == "localEulerAngles") target->SetLocalEulerAngles(v);
+    else if (field_name == "localScale") target->SetLocalScale(v);
     else return fail("a transform animates localPosition, localEulerAngles or localScale");
     return;
   }
   for (const auto& c : target->sceneObject().components()) {
     const ComponentType* type = c->Type();
-    if (!type || type->decl.name != track.component) continue;
-    const FieldDecl* field = type->decl.FindField(track.field);
-    if (!field) return fail(track.component + " has no field \"" + track.field + "\"");
+    if (!type || type->decl.name != component) continue;
+    const FieldDecl* field = type->decl.FindField(field_name);
+    if (!field) return fail(component + " has no field \"" + field_name + "\"");
     LoadContext ctx(&world());
     field->load(type->fields_of(c.get()), value, ctx);
     if (ctx.failed()) fail(ctx.error());
     return;
   }
-  fail("no " + track.component + " on " + target->sceneObject().Path());
+  fail("no " + component + " on " + target->sceneObject().Path());
 }
 
 void Animator::Declare(Declaration<Animator>& d) {

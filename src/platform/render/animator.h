@@ -58,7 +58,7 @@ class Animator final : public Component {
   static void Declare(Declaration<Animator>& d);
 
  private:
-  void Apply(AnimationTrack& track);
+  void Apply(size_t index);
   bool ParameterValue(const std::string& name) const;
   std::vector<bool> broken_;  // tracks that failed once, reported once
 };

@@ -69,6 +69,18 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
   return transform().position() + ray.direction * (screen.z / std::max(along, 1e-6f));
 }
 
+namespace {
+
+// A viewport is a part of the screen: anything else has no pixels to draw into (or infinitely
+// many), and the projection built from it is no number at all.
+std::string PartOfTheScreen(const Rect& r) {
+  for (float v : {r.x, r.y, r.width, r.height})
+    if (!(v >= 0 && v <= 1)) return "x, y, width and height must each be from 0 to 1 (a part of the screen)";
+  return {};
+}
+
+}  // namespace
+
 void Camera::Declare(Declaration<Camera>& d) {
   d.Field("fieldOfView", &Camera::fieldOfView)
       .Field("orthographic", &Camera::orthographic)
@@ -81,7 +93,7 @@ void Camera::Declare(Declaration<Camera>& d) {
       .Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("targetTexture", &Camera::targetTexture)
-      .Field("rect", &Camera::rect);
+      .Field("rect", &Camera::rect, PartOfTheScreen);
 }
 
 }  // namespace furrow

@@ -98,6 +98,7 @@ bool ParseMaterial(const Json& desc, Material& m, const std::string& folder, std
     const Json& v = it.value();
     bool ok = true;
     float f[2];
+    if (IsNoteKey(key)) continue;
     if (key == "name") ok = v.is_string() && (m.name = v.get<std::string>(), true);
     else if (key == "shader") ok = ReadEnum(v, m.shader);
     else if (key == "vertexColors") ok = ReadEnum(v, m.vertexColors);

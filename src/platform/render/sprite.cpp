@@ -83,19 +83,26 @@ void FieldCodec<SpritePtr>::Load(SpritePtr& s, const Json& j, LoadContext& ctx) 
       FieldCodec<TexturePtr>::Load(texture, j["texture"], ctx);
     }
     if (ctx.failed()) return;
-    auto sprite = MakeSprite(texture, j.value("name", texture ? texture->name() : std::string()));
-    if (j.contains("rect")) {
-      LoadContext::FieldScope scope(ctx, "rect");
-      FieldCodec<Rect>::Load(sprite->rect, j["rect"], ctx);
+    std::string name = texture ? texture->name() : std::string();
+    if (j.contains("name")) {
+      LoadContext::FieldScope scope(ctx, "name");
+      FieldCodec<std::string>::Load(name, j["name"], ctx);
     }
-    if (j.contains("border")) {
-      LoadContext::FieldScope scope(ctx, "border");
-      FieldCodec<std::array<float, 4>>::Load(sprite->border, j["border"], ctx);
-    }
-    if (j.contains("pixelsPerUnit")) {
-      LoadContext::FieldScope scope(ctx, "pixelsPerUnit");
-      FieldCodec<float>::Load(sprite->pixelsPerUnit, j["pixelsPerUnit"], ctx);
-      if (sprite->pixelsPerUnit <= 0) ctx.Fail("pixelsPerUnit must be above 0");
+    if (ctx.failed()) return;
+    auto sprite = MakeSprite(texture, name);  // the name's slicing first: "border" may replace it
+    for (auto it = j.begin(); it != j.end() && !ctx.failed(); ++it) {
+      LoadContext::FieldScope scope(ctx, it.key());
+      if (it.key() == "texture" || it.key() == "name" || IsNoteKey(it.key())) continue;
+      if (it.key() == "rect") {
+        FieldCodec<Rect>::Load(sprite->rect, *it, ctx);
+      } else if (it.key() == "border") {
+        FieldCodec<std::array<float, 4>>::Load(sprite->border, *it, ctx);
+      } else if (it.key() == "pixelsPerUnit") {
+        FieldCodec<float>::Load(sprite->pixelsPerUnit, *it, ctx);
+        if (!ctx.failed() && !(sprite->pixelsPerUnit > 0)) ctx.Fail("must be above 0");
+      } else {
+        ctx.Fail("no such key (a sprite has texture, name, rect, border and pixelsPerUnit)");
+      }
     }
     if (!ctx.failed()) s = sprite;
   } else {

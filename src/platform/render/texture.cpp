@@ -11,6 +11,7 @@
 #include "platform/math/scalar.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/output_file.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 
@@ -146,12 +147,18 @@ bool SavePng(const std::string& path, int width, int height, const std::vector<u
     error = path + ": no image to write";
     return false;
   }
+  // Encoded in memory, then written as a whole, so that a full disk gives a message instead of
+  // a cut-off picture (the encoder's own file writing does not check its writes).
+  std::string png;
   stbi_flip_vertically_on_write(1);
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = path + ": cannot write PNG";
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    error = path + ": cannot encode PNG";
     return false;
   }
-  return true;
+  return WriteWholeFile(path, png, error);
 }
 
 Json FieldCodec<TexturePtr>::Save(const TexturePtr& t, SaveContext&) {
@@ -166,13 +173,23 @@ void FieldCodec<TexturePtr>::Load(TexturePtr& t, const Json& j, LoadContext& ctx
     t.reset();
     return;
   }
-  if (j.is_object() && j.contains("renderTarget") && j["renderTarget"].is_string()) {
-    const int w = j.value("width", 256), h = j.value("height", 256);
-    if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) {
-      ctx.Fail("render target size out of range");
-      return;
+  if (j.is_object() && j.contains("renderTarget")) {
+    std::string name;
+    int size[2] = {256, 256};
+    for (auto it = j.begin(); it != j.end() && !ctx.failed(); ++it) {
+      LoadContext::FieldScope scope(ctx, it.key());
+      const int side = it.key() == "width" ? 0 : it.key() == "height" ? 1 : -1;
+      if (it.key() == "renderTarget") {
+        FieldCodec<std::string>::Load(name, *it, ctx);
+      } else if (side >= 0) {
+        FieldCodec<int>::Load(size[side], *it, ctx);
+        if (!ctx.failed() && (size[side] < 1 || size[side] > kMaxTextureSide))
+          ctx.Fail("must be from 1 to " + std::to_string(kMaxTextureSide) + " pixels");
+      } else if (!IsNoteKey(it.key())) {
+        ctx.Fail("no such key (a render target has renderTarget, width and height)");
+      }
     }
-    t = FindRenderTarget(j["renderTarget"].get<std::string>(), w, h);
+    if (!ctx.failed()) t = FindRenderTarget(name, size[0], size[1]);
     return;
   }
   if (!j.is_string()) {

@@ -1,6 +1,8 @@
 #include "platform/runtime/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace furrow::log {
@@ -35,11 +37,13 @@ void Write(bool is_error, std::string_view line) {
 
 }  // namespace
 
-void Open(const std::string& file_path) {
+bool Open(const std::string& file_path, std::string* error) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = std::fopen(file_path.c_str(), "a");
+  if (!s.file && error) *error = file_path + ": " + std::strerror(errno);
+  return s.file != nullptr;
 }
 
 void Close() {

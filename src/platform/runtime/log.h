@@ -7,8 +7,9 @@
 
 namespace furrow::log {
 
-// Where lines go. Called once at start-up; until then lines go to stderr only.
-void Open(const std::string& file_path);
+// Where lines go. Called once at start-up; until then lines go to stderr only. False, with
+// the reason in `error`, when the file cannot be opened (lines then go to stderr only).
+bool Open(const std::string& file_path, std::string* error = nullptr);
 void Close();
 
 void Info(std::string_view line);

@@ -17,6 +17,8 @@
 //   };
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +36,10 @@ struct FieldDecl {
 };
 
 enum class OpArg { None, Bool, Int, Float, String };
+
+// Whether `v` can be passed to an operation taking `kind`: the same rule for UI bindings and the
+// script, so that neither can hand an operation a number its argument cannot hold.
+bool OpArgumentFits(OpArg kind, const Json& v);
 
 struct OpDecl {
   std::string name;
@@ -68,6 +74,32 @@ class Declaration {
         },
         [member](void* obj, const Json& value, LoadContext& ctx) {
           FieldCodec<F>::Load(static_cast<C*>(obj)->*member, value, ctx);
+        }});
+    return *this;
+  }
+
+  // A field whose value must also pass `check`, which returns why not (or ""): a value that
+  // does not is a load error, and the field keeps what it had. For plain values only: a
+  // reference resolves after the load, into the field itself.
+  template <class F, class B, class Check>
+    requires std::is_base_of_v<B, C> && std::is_invocable_r_v<std::string, Check, const F&>
+  Declaration& Field(const char* name, F B::*base_member, Check check) {
+    F C::*member = base_member;
+    decl_.fields.push_back(FieldDecl{
+        name,
+        [member](const void* obj, SaveContext& ctx) {
+          return FieldCodec<F>::Save(static_cast<const C*>(obj)->*member, ctx);
+        },
+        [member, check](void* obj, const Json& value, LoadContext& ctx) {
+          F& field = static_cast<C*>(obj)->*member;
+          F loaded = field;
+          FieldCodec<F>::Load(loaded, value, ctx);
+          if (ctx.failed()) return;
+          if (const std::string why = check(std::as_const(loaded)); !why.empty()) {
+            ctx.Fail(why);
+            return;
+          }
+          field = std::move(loaded);
         }});
     return *this;
   }
@@ -122,6 +154,8 @@ class Declaration {
     else if constexpr (std::is_same_v<A, float>) return OpArg::Float;
     else return OpArg::String;
   }
+  // Callers check the argument with OpArgumentFits first; anything else still gives a value
+  // the type holds (never a wrapped or undefined conversion).
   template <class A>
   static A ArgFrom(const Json& j) {
     if constexpr (std::is_same_v<A, std::string>) {
@@ -129,11 +163,28 @@ class Declaration {
     } else if constexpr (std::is_same_v<A, bool>) {
       return j.is_boolean() ? j.get<bool>() : (j.is_number() ? j.get<double>() != 0 : false);
     } else {
-      return j.is_number() ? static_cast<A>(j.get<double>()) : (j.is_boolean() ? A(j.get<bool>()) : A{});
+      A v{};
+      if (j.is_boolean()) return A(j.get<bool>());
+      if constexpr (std::is_same_v<A, int>) return JsonToWhole(j, v) ? v : A{};
+      else return JsonToFiniteFloat(j, v) ? v : A{};
     }
   }
   TypeDecl& decl_;
 };
+
+// For a checked numeric field: the value must lie within [lo, hi].
+template <class T>
+auto Within(T lo, T hi) {
+  static_assert(std::is_arithmetic_v<T>);
+  return [lo, hi](const T& v) -> std::string {
+    if (v >= lo && v <= hi) return {};
+    if constexpr (std::is_floating_point_v<T>) {
+      return "must be from " + FloatToJson(lo).dump() + " to " + FloatToJson(hi).dump();
+    } else {
+      return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
+    }
+  };
+}
 
 // The declaration of a record type (built once).
 template <class R>

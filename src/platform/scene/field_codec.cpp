@@ -23,10 +23,7 @@ Json FloatToJson(float v) {
 }
 
 bool JsonToFloat(const Json& j, float& out) {
-  if (j.is_number()) {
-    out = static_cast<float>(j.get<double>());
-    return true;
-  }
+  if (j.is_number()) return JsonToFiniteFloat(j, out);
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
     if (s == "inf") out = INFINITY;
@@ -178,6 +175,19 @@ const OpDecl* TypeDecl::FindOp(std::string_view op) const {
   return nullptr;
 }
 
+bool OpArgumentFits(OpArg kind, const Json& v) {
+  int whole = 0;
+  float number = 0;
+  switch (kind) {
+    case OpArg::None: return true;
+    case OpArg::Bool: return v.is_boolean() || v.is_number();
+    case OpArg::Int: return v.is_boolean() || JsonToWhole(v, whole);
+    case OpArg::Float: return v.is_boolean() || JsonToFiniteFloat(v, number);
+    case OpArg::String: return v.is_string();
+  }
+  return false;
+}
+
 Json SaveRecord(const TypeDecl& decl, const void* record, SaveContext& ctx) {
   Json out = Json::object();
   for (const FieldDecl& f : decl.fields) out[f.name] = f.save(record, ctx);
@@ -192,6 +202,7 @@ void LoadRecord(const TypeDecl& decl, void* record, const Json& j, LoadContext& 
   for (auto it = j.begin(); it != j.end() && !ctx.failed(); ++it) {
     LoadContext::FieldScope scope(ctx, it.key());
     const FieldDecl* f = decl.FindField(it.key());
+    if (!f && IsNoteKey(it.key())) continue;
     if (!f) {
       ctx.Fail("no such field");
       return;

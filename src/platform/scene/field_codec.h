@@ -15,6 +15,7 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/json_read.h"
 #include "platform/scene/named_ref.h"
 
 namespace furrow {
@@ -102,6 +103,7 @@ class LoadContext {
 
 // A float as JSON in its shortest exact form (0.1f writes as 0.1, not 0.10000000149).
 Json FloatToJson(float v);
+// A number a float holds, or "inf", "-inf" or "nan" as the dump writes them.
 bool JsonToFloat(const Json& j, float& out);
 
 // References to a scene object, a transform or a component.
@@ -117,8 +119,9 @@ template <>
 struct FieldCodec<bool> {
   static Json Save(bool v, SaveContext&) { return v; }
   static void Load(bool& v, const Json& j, LoadContext& ctx) {
+    int n = -1;
     if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>() != 0;
+    else if (j.is_number_integer() && JsonToWhole(j, n) && (n == 0 || n == 1)) v = n == 1;
     else ctx.Fail("expected true or false");
   }
 };
@@ -127,10 +130,7 @@ template <>
 struct FieldCodec<int> {
   static Json Save(int v, SaveContext&) { return v; }
   static void Load(int& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) v = j.get<int>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-      v = static_cast<int>(j.get<double>());
-    else ctx.Fail("expected a whole number");
+    if (!JsonToWhole(j, v)) ctx.Fail("expected a whole number from -2147483648 to 2147483647");
   }
 };
 
@@ -138,7 +138,7 @@ template <>
 struct FieldCodec<float> {
   static Json Save(float v, SaveContext&) { return FloatToJson(v); }
   static void Load(float& v, const Json& j, LoadContext& ctx) {
-    if (!JsonToFloat(j, v)) ctx.Fail("expected a number");
+    if (!JsonToFloat(j, v)) ctx.Fail(j.is_number() ? "a number beyond the range of a float" : "expected a number");
   }
 };
 
@@ -163,8 +163,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
           return;
         }
       ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
-    } else if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+    } else if (size_t i = 0; j.is_number() && JsonToWhole(j, i)) {
+      if (i < std::size(names)) v = static_cast<E>(i);
+      else ctx.Fail("no value number " + std::to_string(i) + " (there are " + std::to_string(std::size(names)) + ")");
     } else {
       ctx.Fail("expected a value name");
     }
@@ -223,6 +224,10 @@ struct FieldCodec<Color> {
   }
 };
 
+// Far beyond any list a component holds (wheels, tracks, points of a line); a file of a few
+// bytes per item would otherwise become millions of records, each many times its text.
+constexpr size_t kMaxFieldListLength = 65536;
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static Json Save(const std::vector<T>& list, SaveContext& ctx) {
@@ -233,6 +238,10 @@ struct FieldCodec<std::vector<T>> {
   static void Load(std::vector<T>& list, const Json& j, LoadContext& ctx) {
     if (!j.is_array()) {
       ctx.Fail("expected a list");
+      return;
+    }
+    if (j.size() > kMaxFieldListLength) {
+      ctx.Fail("a list of more than " + std::to_string(kMaxFieldListLength) + " items");
       return;
     }
     list.clear();

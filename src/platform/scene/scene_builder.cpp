@@ -1,5 +1,8 @@
 #include "platform/scene/scene_builder.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/runtime/log.h"
 #include "platform/scene/json_read.h"
 #include "platform/scene/component_registry.h"
@@ -11,9 +14,29 @@ namespace furrow {
 
 namespace {
 
+// Templates inside templates along one line of descent; more means a template contains itself.
 constexpr int kMaxTemplateDepth = 16;
+// Generations below a root, templates expanded. The builder, the copy and the world's own walks
+// recurse once per generation.
+constexpr int kMaxGenerations = 128;
+// Objects in one load, templates expanded: templates of templates multiply.
+constexpr size_t kMaxObjectsPerLoad = 50000;
 // Marks a description that came from a template: relative paths inside start at it.
 constexpr const char* kRootMark = "$root";
+
+// The keys of an object and of a component entry (keys starting with "_" are notes).
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",        "layer",    "active", "position", "rotation",
+                                            "scale",    "template",   "components", "children", kRootMark};
+constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
+
+// The first key of `desc` that is neither one of `known` nor a note, or null.
+template <size_t N>
+const std::string* UnknownKey(const Json& desc, const std::string_view (&known)[N]) {
+  for (auto it = desc.begin(); it != desc.end(); ++it)
+    if (!IsNoteKey(it.key()) && std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
+      return &it.key();
+  return nullptr;
+}
 
 void MergeComponents(Json& base, const Json& over) {
   std::vector<bool> used(base.size(), false);
@@ -79,13 +102,21 @@ bool ReadVector(const Json& desc, const char* key, Vector3& out, LoadContext& ct
 
 }  // namespace
 
-bool SceneBuilder::Expand(const Json& object, Json& out, std::string& error, int depth) {
+bool SceneBuilder::Expand(const Json& object, Json& out, std::string& error) {
+  return ExpandObject(object, out, error, 0, 0);
+}
+
+bool SceneBuilder::ExpandObject(const Json& object, Json& out, std::string& error, int templates, int generation) {
   if (!object.is_object()) {
     error = "an object description must be a JSON object";
     return false;
   }
-  if (depth > kMaxTemplateDepth) {
-    error = "templates nest too deep (a template that contains itself?)";
+  if (templates > kMaxTemplateDepth) {
+    error = "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep (a template that contains itself?)";
+    return false;
+  }
+  if (generation > kMaxGenerations) {
+    error = "objects nest more than " + std::to_string(kMaxGenerations) + " generations deep";
     return false;
   }
   if (object.contains("template")) {
@@ -96,11 +127,16 @@ bool SceneBuilder::Expand(const Json& object, Json& out, std::string& error, int
     const Json* base = templates_.Find(object["template"].get<std::string>(), error);
     if (!base) return false;
     Json expanded;
-    if (!Expand(*base, expanded, error, depth + 1)) return false;
+    // The template's root is this object: the same generation, one template deeper.
+    if (!ExpandObject(*base, expanded, error, templates + 1, generation)) return false;
     MergeObject(expanded, object);
     expanded[kRootMark] = true;
     out = std::move(expanded);
   } else {
+    if (++expanded_objects_ > kMaxObjectsPerLoad) {
+      error = "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load";
+      return false;
+    }
     out = object;
   }
   if (out.contains("children")) {
@@ -110,7 +146,7 @@ bool SceneBuilder::Expand(const Json& object, Json& out, std::string& error, int
     }
     for (Json& child : out["children"]) {
       Json expanded;
-      if (!Expand(child, expanded, error, depth + 1)) return false;
+      if (!ExpandObject(child, expanded, error, templates, generation + 1)) return false;
       child = std::move(expanded);
     }
   }
@@ -137,9 +173,14 @@ SceneObject* SceneBuilder::BuildObject(const Json& desc, Transform* parent, Load
     if (desc["tag"].is_string()) obj.tag = desc["tag"].get<std::string>();
     else ctx.Fail("\"tag\" must be a string");
   }
+  if (const std::string* key = UnknownKey(desc, kObjectKeys)) {
+    LoadContext::FieldScope scope(ctx, *key);
+    ctx.Fail("no such key (an object has name, tag, layer, active, position, rotation, scale, template, "
+             "components and children)");
+  }
   if (desc.contains("layer")) {
-    if (desc["layer"].is_number_integer() && desc["layer"].get<int>() >= 0 && desc["layer"].get<int>() < 32)
-      obj.layer = desc["layer"].get<int>();
+    int layer = -1;
+    if (JsonToWhole(desc["layer"], layer) && layer >= 0 && layer < 32) obj.layer = layer;
     else ctx.Fail("\"layer\" must be a whole number 0..31");
   }
   if (desc.contains("active")) {
@@ -166,6 +207,11 @@ SceneObject* SceneBuilder::BuildObject(const Json& desc, Transform* parent, Load
       const ComponentType* type = ComponentRegistry::Global().Find(type_name);
       if (!type) {
         ctx.Fail("unknown component type \"" + type_name + "\"");
+        break;
+      }
+      if (const std::string* key = UnknownKey(cd, kComponentKeys)) {
+        LoadContext::FieldScope scope(ctx, type_name + "." + *key);
+        ctx.Fail("no such key (a component has type, enabled and fields)");
         break;
       }
       Component& c = obj.AddComponent(type->create());

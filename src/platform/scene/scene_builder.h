@@ -41,13 +41,16 @@ class SceneBuilder {
   BuildResult Build(const Json& objects, Transform* parent, const std::string& file,
                     std::vector<Ref<Object>>* outside_refs = nullptr);
 
-  // Resolves "template" entries recursively into one plain description.
-  bool Expand(const Json& object, Json& out, std::string& error, int depth = 0);
+  // Resolves "template" entries recursively into one plain description. One builder serves
+  // one load: it counts the objects of every description it expands.
+  bool Expand(const Json& object, Json& out, std::string& error);
 
  private:
+  bool ExpandObject(const Json& object, Json& out, std::string& error, int templates, int generation);
   SceneObject* BuildObject(const Json& desc, Transform* parent, LoadContext& ctx);
   World& world_;
   TemplateLibrary& templates_;
+  size_t expanded_objects_ = 0;
 };
 
 // The description of an object and everything under it, as the builder reads it. References

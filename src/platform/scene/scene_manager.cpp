@@ -2,6 +2,7 @@
 
 
 #include "platform/runtime/log.h"
+#include "platform/scene/json_read.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/world.h"
 
@@ -20,6 +21,17 @@ struct SceneManager::AsyncLoad {
   Json objects;
 };
 
+namespace {
+
+// The first key of a file's top object other than `expected` and the notes.
+const std::string* FirstKeyOtherThan(const Json& top, std::string_view expected) {
+  for (auto it = top.begin(); it != top.end(); ++it)
+    if (it.key() != expected && !IsNoteKey(it.key())) return &it.key();
+  return nullptr;
+}
+
+}  // namespace
+
 SceneManager::SceneManager(World& world) : world_(world) {}
 
 SceneManager::~SceneManager() = default;
@@ -30,16 +42,28 @@ bool SceneManager::SetAssetFolder(const std::string& folder, std::string* error)
   Json list;
   std::string err;
   const std::string path = folder + "/scenes/scenes.json";
-  if (!ReadJsonFile(path, list, err) || !list.is_object() || !list.contains("scenes") ||
-      !list["scenes"].is_array()) {
-    if (err.empty()) err = path + ": expected {\"scenes\": [names...]}";
+  std::vector<std::string> names;
+  if (ReadJsonFile(path, list, err)) {
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+      err = path + ": expected {\"scenes\": [names...]}";
+    } else if (const std::string* key = FirstKeyOtherThan(list, "scenes")) {
+      err = path + ": " + *key + ": no such key (the list has \"scenes\")";
+    }
+    for (size_t i = 0; err.empty() && i < list["scenes"].size(); ++i) {
+      const Json& n = list["scenes"][i];
+      // Names, not paths: a scene file lives in the scenes folder.
+      if (!n.is_string() || n.get_ref<const std::string&>().empty() ||
+          n.get_ref<const std::string&>().find_first_of("/\\") != std::string::npos)
+        err = path + ": scenes[" + std::to_string(i) + "]: expected a scene name";
+      else names.push_back(n.get<std::string>());
+    }
+  }
+  if (!err.empty()) {
     if (error) *error = err;
     log::Error(err);
     return false;
   }
-  names_.clear();
-  for (const Json& n : list["scenes"])
-    if (n.is_string()) names_.push_back(n.get<std::string>());
+  names_ = std::move(names);
   return true;
 }
 
@@ -81,6 +105,10 @@ namespace {
 bool TakeObjects(Json& scene, const std::string& where, Json& objects, std::string& error) {
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
     error = where + ": expected {\"objects\": [...]}";
+    return false;
+  }
+  if (const std::string* key = FirstKeyOtherThan(scene, "objects")) {
+    error = where + ": " + *key + ": no such key (a scene has \"objects\")";
     return false;
   }
   objects = std::move(scene["objects"]);
@@ -132,8 +160,11 @@ bool SceneManager::LoadNow(std::string_view name, std::string* error) {
 
 bool SceneManager::LoadFromJson(const Json& scene, const std::string& name, std::string* error) {
   std::string err;
-  Json copy = scene, objects;
-  bool ok = TakeObjects(copy, name, objects, err);
+  Json copy, objects;
+  bool ok = NestsWithinLimit(scene);
+  if (!ok) err = name + ": lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  if (ok) copy = scene;
+  ok = ok && TakeObjects(copy, name, objects, err);
   if (ok && world_.inFrame()) {
     ok = false;
     err = name + ": a scene from memory cannot replace the running one during a frame";

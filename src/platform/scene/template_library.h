@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/json_file.h"
+
 namespace furrow {
 
 class TemplateLibrary {
@@ -22,12 +24,5 @@ class TemplateLibrary {
   std::string folder_;
   std::map<std::string, nlohmann::json, std::less<>> cache_;
 };
-
-// Reads a whole file; on failure returns false with a one-line message naming it.
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error);
-// Reads a JSON file; on failure returns false with a one-line message naming the file.
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
-// Parses JSON text read from `path`; the message gives the line and column of a syntax error.
-bool ParseJsonText(const std::string& text, const std::string& path, nlohmann::json& out, std::string& error);
 
 }  // namespace furrow

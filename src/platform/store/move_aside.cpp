@@ -11,6 +11,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/store/store_faults.h"
+
 namespace furrow {
 namespace {
 
@@ -25,7 +27,11 @@ bool Exists(const std::string& path) {
 }
 
 // Renames without ever replacing an existing file.
-bool RenameNoReplace(const std::string& from, const std::string& to, int& err) {
+bool RenameNoReplace(const std::string& from, const std::string& to, int& err, StoreFaults* faults) {
+  if (faults && faults->OnCall(StoreFaults::Op::kRename) != 0) {
+    err = EIO;
+    return false;
+  }
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   err = errno;
   if (err != EINVAL && err != ENOSYS) return false;
@@ -59,7 +65,7 @@ std::string MoveAsideStamp() {
   return text;
 }
 
-MoveAsideResult MoveAside(const std::string& path, const std::string& stamp) {
+MoveAsideResult MoveAside(const std::string& path, const std::string& stamp, StoreFaults* faults) {
   MoveAsideResult result;
   std::string base = path + ".unreadable-" + stamp;
   for (int n = 2; AnyExists(base); ++n) {
@@ -72,14 +78,14 @@ MoveAsideResult MoveAside(const std::string& path, const std::string& stamp) {
   auto undo = [&] {
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
       int ignored = 0;
-      RenameNoReplace(it->second, it->first, ignored);
+      RenameNoReplace(it->second, it->first, ignored, nullptr);
     }
   };
   for (const char* suffix : kCompanions) {
     std::string from = path + suffix;
     if (!Exists(from)) continue;
     int err = 0;
-    if (!RenameNoReplace(from, base + suffix, err)) {
+    if (!RenameNoReplace(from, base + suffix, err, faults)) {
       undo();
       result.error = "cannot rename " + from + ": " + std::strerror(err);
       return result;
@@ -87,7 +93,7 @@ MoveAsideResult MoveAside(const std::string& path, const std::string& stamp) {
     done.emplace_back(from, base + suffix);
   }
   int err = 0;
-  if (!RenameNoReplace(path, base, err)) {
+  if (!RenameNoReplace(path, base, err, faults)) {
     undo();
     result.error = "cannot rename " + path + ": " + std::strerror(err);
     return result;

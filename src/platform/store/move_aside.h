@@ -12,8 +12,11 @@ struct MoveAsideResult {
   std::string error;  // why it could not be moved (then nothing was left half-moved)
 };
 
-// `stamp` is the date part of the new name, e.g. "20250314-182501".
-MoveAsideResult MoveAside(const std::string& path, const std::string& stamp);
+class StoreFaults;
+
+// `stamp` is the date part of the new name, e.g. "20250314-182501". `faults` (tests) may fail
+// or interrupt each rename.
+MoveAsideResult MoveAside(const std::string& path, const std::string& stamp, StoreFaults* faults = nullptr);
 
 // The local time now as used in moved-aside names.
 std::string MoveAsideStamp();

@@ -8,13 +8,15 @@
 // Files beside each other in the data folder: the store itself, "<store>.lock" (held while the
 // game runs, so a second copy cannot write over the first one's progress) and
 // "<store>.last-good" (the store as it was at the last clean start). A store file found
-// unreadable is renamed to "<store>.unreadable-<date>-<time>", never deleted.
+// unreadable is renamed to "<store>.unreadable-<date>-<time>", never deleted; a store found
+// missing or empty starts from the last good copy.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/store/store_open_outcome.h"
 
@@ -29,9 +31,16 @@ struct StoreOpenOptions {
   // Keep a copy of the store as it was at the last clean start ("<path>.last-good"), and start
   // from it when the store file turns out unreadable.
   bool keep_last_good_copy = true;
+  // The path was named by the player (--store): a file there that is no database at all is
+  // refused and left as it is (kRefused), where the default store's path moves it aside.
+  bool refuse_foreign_file = false;
   // Tests only: file access that fails on purpose.
   std::shared_ptr<StoreFaults> faults;
 };
+
+// Every file a store at `path` keeps: the store, its journal, its lock and its last good copy
+// (and the copies being made of it). Nothing else may be written over them.
+std::vector<std::string> StoreFiles(const std::string& path);
 
 struct OpenedStore;
 

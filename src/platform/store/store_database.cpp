@@ -172,6 +172,11 @@ int CreateSchema(sqlite3* db) {
 
 }  // namespace
 
+bool StoreDatabase::IsForeignFile(const std::string& path, std::string& reason) {
+  // The header check refuses exactly the files that cannot be databases.
+  return CheckHeader(path, reason) == Verdict::kNotOurs;
+}
+
 StoreDatabase::Opening StoreDatabase::Open(const std::string& path, const Settings& settings) {
   Opening out;
   if (Verdict header = CheckHeader(path, out.reason); header != Verdict::kUsable) {

@@ -45,6 +45,10 @@ class StoreDatabase {
 
   static Opening Open(const std::string& path, const Settings& settings);
 
+  // True for a file with something in it that is no SQLite database at all (text, a picture,
+  // a script), with the reason; false for a database of any kind, an empty file or none.
+  static bool IsForeignFile(const std::string& path, std::string& reason);
+
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
   StoreDatabase& operator=(const StoreDatabase&) = delete;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+
 namespace furrow {
 
 void StoreFaults::FailNth(Op op, int nth) {
@@ -9,6 +11,7 @@ void StoreFaults::FailNth(Op op, int nth) {
   s.fail_at = s.calls + nth;
   s.keeps_failing = false;
   s.disk_full = false;
+  s.kill = false;
 }
 
 void StoreFaults::FailFromNth(Op op, int nth) {
@@ -19,6 +22,11 @@ void StoreFaults::FailFromNth(Op op, int nth) {
 void StoreFaults::FillDiskAtWrite(int nth) {
   FailFromNth(Op::kWrite, nth);
   slot(Op::kWrite).disk_full = true;
+}
+
+void StoreFaults::KillAtNth(Op op, int nth) {
+  FailNth(op, nth);
+  slot(op).kill = true;
 }
 
 void StoreFaults::Clear() {
@@ -37,6 +45,7 @@ int ErrorFor(StoreFaults::Op op, bool disk_full) {
     case StoreFaults::Op::kTruncate: return SQLITE_IOERR_TRUNCATE;
     case StoreFaults::Op::kDelete: return SQLITE_IOERR_DELETE;
     case StoreFaults::Op::kLock: return SQLITE_BUSY;
+    case StoreFaults::Op::kRename: return SQLITE_IOERR;
     case StoreFaults::Op::kCount: break;
   }
   return SQLITE_IOERR;
@@ -49,6 +58,7 @@ int StoreFaults::OnCall(Op op) {
   ++s.calls;
   if (s.fail_at == 0 || s.calls < s.fail_at) return SQLITE_OK;
   if (s.calls > s.fail_at && !s.keeps_failing) return SQLITE_OK;
+  if (s.kill) ::raise(SIGKILL);
   return ErrorFor(op, s.disk_full);
 }
 

@@ -8,7 +8,8 @@ namespace furrow {
 
 class StoreFaults {
  public:
-  enum class Op { kOpen, kRead, kWrite, kSync, kTruncate, kDelete, kLock, kCount };
+  // kRename: the store's own renames (a file moved aside, a copy put in place).
+  enum class Op { kOpen, kRead, kWrite, kSync, kTruncate, kDelete, kLock, kRename, kCount };
 
   // The nth call of `op` from now (1 = the next one) fails once.
   void FailNth(Op op, int nth);
@@ -16,6 +17,9 @@ class StoreFaults {
   void FailFromNth(Op op, int nth);
   // Writes from the nth one on report a full disk.
   void FillDiskAtWrite(int nth);
+  // The nth call of `op` from now kills the process with SIGKILL before it happens: a crash or
+  // the phone's task killer at exactly that moment. For a store opened in a child process.
+  void KillAtNth(Op op, int nth);
   // The store file opens read-only, as on read-only media.
   void SetReadOnly(bool on) { read_only_ = on; }
   // Disarms every fault and restarts the counts.
@@ -35,6 +39,7 @@ class StoreFaults {
     int fail_at = 0;  // 0: never
     bool keeps_failing = false;
     bool disk_full = false;
+    bool kill = false;
   };
   Slot& slot(Op op) { return slots_[static_cast<int>(op)]; }
   const Slot& slot(Op op) const { return slots_[static_cast<int>(op)]; }

@@ -12,18 +12,33 @@ void UiCall::Declare(Declaration<UiCall>& d) {
 
 namespace {
 
-bool ArgumentFits(OpArg kind, const Json& v) {
-  switch (kind) {
-    case OpArg::None: return true;
-    case OpArg::Bool: return v.is_boolean() || v.is_number();
-    case OpArg::Int:
-    case OpArg::Float: return v.is_number() || v.is_boolean();
-    case OpArg::String: return v.is_string();
-  }
-  return false;
-}
+// Deeper than any menu needs (a button that opens a panel that selects a tab...), shallow
+// enough that the stack never notices.
+constexpr int kMaxChainedEvents = 16;
+thread_local int chained_events = 0;
 
 }  // namespace
+
+UiEventBase::Running::Running(const UiEventBase& event, const Component& source) : event_(event) {
+  const char* refused = event.running_                            ? "is already running: its calls lead back to it"
+                        : chained_events >= kMaxChainedEvents ? "is one event too many in a chain of calls"
+                                                              : nullptr;
+  if (refused) {
+    const ComponentType* type = source.Type();
+    log::Error(source.sceneObject().Path() + ": an event of " + (type ? type->decl.name : "a control") + " " +
+               refused + ", so it does not run again");
+    return;
+  }
+  event.running_ = true;
+  ++chained_events;
+  entered_ = true;
+}
+
+UiEventBase::Running::~Running() {
+  if (!entered_) return;
+  event_.running_ = false;
+  --chained_events;
+}
 
 bool InvokeOperation(SceneObject& target, const std::string& method, const Json& argument, const Json& value,
                      std::string& error) {
@@ -50,7 +65,7 @@ bool InvokeOperation(SceneObject& target, const std::string& method, const Json&
       error = type + " has no operation \"" + op_name + "\"";
       return false;
     }
-    if (!ArgumentFits(op->arg, arg)) {
+    if (!OpArgumentFits(op->arg, arg)) {
       error = method + " needs an argument of another kind than " + (arg.is_null() ? "none" : arg.dump());
       return false;
     }
@@ -62,8 +77,10 @@ bool InvokeOperation(SceneObject& target, const std::string& method, const Json&
 }
 
 void UiEventBase::InvokeCalls(const Component& source, const Json& value) const {
-  for (size_t i = 0; i < calls.size(); ++i) {
-    const UiCall& call = calls[i];
+  // A copy: a call may set this very list (an animator or the script loading the field).
+  const std::vector<UiCall> now = calls;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const UiCall& call = now[i];
     std::string error;
     SceneObject* target = call.target.get();
     if (!target) error = "its target object is missing";

@@ -35,6 +35,25 @@ class UiEventBase {
  protected:
   // Runs the bound calls; a call that cannot be made is logged (naming `source`) and skipped.
   void InvokeCalls(const Component& source, const Json& value) const;
+
+  // Bound calls may use other controls, whose calls may use others: two buttons bound to each
+  // other would click for ever. An event already running further up the chain does not run
+  // again, and no chain runs more than a few events deep; both are logged, naming `source`.
+  class Running {
+   public:
+    Running(const UiEventBase& event, const Component& source);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    explicit operator bool() const { return entered_; }
+
+   private:
+    const UiEventBase& event_;
+    bool entered_ = false;
+  };
+
+ private:
+  mutable bool running_ = false;
 };
 
 template <class... A>
@@ -47,6 +66,8 @@ class UiEvent : public UiEventBase {
 
   // Scene calls first, then the listeners (a copy: a listener may add others).
   void Invoke(const Component& source, A... args) const {
+    const Running running(*this, source);
+    if (!running) return;
     InvokeCalls(source, ValueJson(args...));
     const std::vector<Listener> now = listeners_;
     for (const Listener& l : now) l(args...);

@@ -150,12 +150,22 @@ TEST(AutomationScriptFile, BadActionsAreRefusedUpFrontWithTheirIndex) {
       {R"({"do": "key"})", "a script is a list of actions"},
       {R"([{"at": 1}])", "action 0: needs \"do\""},
       {R"([{"do": "key", "key": "w"}, {"do": "jump"}])", "action 1: unknown action \"jump\""},
-      {R"([{"do": "key", "key": "hyperdrive"}])", "action 0: unknown key"},
+      {R"([{"do": "key", "key": "hyperdrive"}])", "action 0 (key): unknown key \"hyperdrive\""},
       {R"([{"do": "set", "path": "/A", "field": "X.y"}])", "needs \"value\""},
       {R"([{"do": "drag", "from": [1, 2], "to": [3]}])", "\"from\" and \"to\" must be [x, y]"},
       {R"([{"at": -1, "do": "quit"}])", "\"at\" must be seconds >= 0"},
       {R"([{"do": "tap", "x": "left", "y": 3}])", "action 0 (tap): \"x\" must be a number"},
       {R"([{"do": "call", "path": 7, "op": "A.B"}])", "action 0 (call): \"path\" must be text"},
+      // What the check passes is all a run reads: no key it does not know, no number out of range.
+      {R"([{"do": "tap", "at_point": [1, 2]}])", "action 0 (tap): \"at_point\" is not a key of this action"},
+      {R"([{"do": "touch", "at_point": true, "x": 1, "y": 2}])", "action 0 (touch): \"at_point\" is not a key"},
+      {R"([{"do": "tap", "x": 1}])", "action 0 (tap): needs \"y\""},
+      {R"([{"do": "tap", "x": 1e39, "y": 2}])", "action 0 (tap): \"x\" must be a number"},
+      {R"([{"do": "tap", "x": 1, "y": 2, "finger": 1e20}])", "action 0 (tap): \"finger\" must be a whole number 0..9"},
+      {R"([{"do": "touch", "x": 1, "y": 2, "phase": "sideways"}])", "\"phase\" must be \"down\", \"move\" or \"up\""},
+      {R"([{"do": "key", "key": "w", "down": 1}])", "action 0 (key): \"down\" must be true or false"},
+      {R"([{"do": "tilt", "value": [0, 1e39, 0]}])", "action 0 (tilt): \"value\" must be [x, y, z] in g"},
+      {R"({"actions": [], "actoins": []})", "\"actoins\" is not a key of a script"},
   };
   for (const Case& c : cases) {
     AutomationScript s;
@@ -163,6 +173,41 @@ TEST(AutomationScriptFile, BadActionsAreRefusedUpFrontWithTheirIndex) {
     EXPECT_FALSE(s.Load(nlohmann::json::parse(c.script), error)) << c.script;
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
   }
+}
+
+// Whatever the file holds, reading it ends with a one-line message naming it, in bounded time
+// and memory.
+TEST(AutomationScriptFile, HostileFilesAreRefusedWithTheirPlace) {
+  TempDir dir;
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  const std::pair<std::string, const char*> files[] = {
+      {R"([{"do": "wait", "seconds": 1e400}])", "a number too large at line 1, column 28"},
+      {R"([{"do": "tap", "x": -99999999999999999999e999, "y": 1}])", "a number too large at line 1"},
+      {deep, "lists and objects nest deeper than 512 levels at line 1, column 513"},
+      {R"([{"do": "tap", "x": 1, "y": 2, "finger": 18446744073709551615}])", "\"finger\" must be a whole number 0..9"},
+  };
+  for (const auto& [text, message] : files) {
+    std::ofstream(dir.File("s.json")) << text;
+    AutomationScript s;
+    std::string error;
+    EXPECT_FALSE(s.LoadFile(dir.File("s.json"), error));
+    EXPECT_NE(error.find(dir.File("s.json") + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(message), std::string::npos) << "got: " << error;
+  }
+  std::ofstream(dir.File("many.json")) << nlohmann::json(std::vector<nlohmann::json>(100001, {{"do", "quit"}})).dump();
+  {
+    AutomationScript s;
+    std::string error;
+    EXPECT_FALSE(s.LoadFile(dir.File("many.json"), error));
+    EXPECT_NE(error.find("a script of more than 100000 actions"), std::string::npos) << error;
+  }
+  // An endless file stops at the size every JSON file is held to.
+  AutomationScript s;
+  std::string error;
+  EXPECT_FALSE(s.LoadFile("/dev/zero", error));
+  EXPECT_EQ(error, "/dev/zero: larger than 16 MiB, not read");
+  EXPECT_FALSE(s.LoadFile(dir.path().string(), error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 }
 
 TEST(AutomationScriptFile, DragsMoveAFingerAcrossFramesThenLiftIt) {
@@ -206,7 +251,9 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--seconds", "abc"}, "not a valid number"},
       {{"--frames", "-3"}, "not a whole number"},
       {{"--size", "800"}, "not a size"},
-      {{"--frame-time", "0"}, "not a valid number"},
+      {{"--frame-time", "0"}, "not a frame time from 0.0001 to 1 s"},
+      {{"--frame-time", "1e-300"}, "not a frame time from 0.0001 to 1 s"},
+      {{"--frame-time", "2"}, "not a frame time from 0.0001 to 1 s"},
       {{"--dump-every", "1"}, "--dump-every needs --dump"},
       {{"--fly"}, "unknown option \"--fly\""},
   };

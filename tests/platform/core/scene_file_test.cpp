@@ -123,6 +123,89 @@ TEST_F(SceneFiles, MalformedFilesNameTheFileObjectAndFieldAndKeepTheCurrentScene
   }
 }
 
+// A misspelt key is a mistake the author wants to hear about, wherever it is; a key starting
+// with "_" is a note and loads.
+TEST_F(SceneFiles, UnknownKeysAreErrorsAndNotesAreNot) {
+  struct Case {
+    const char* scene;
+    const char* cart;  // templates/Cart.json
+    const char* message;  // "" loads
+  };
+  const char* const good_cart = R"({"name": "Cart", "children": [{"name": "Hitch"}]})";
+  const Case cases[] = {
+      {R"({"objects": [{"name": "T", "postion": [1, 2, 3]}]})", good_cart, "Broken.json: /T: postion: no such key"},
+      {R"({"objects": [{"name": "T", "components": [{"type": "Sample", "feilds": {"count": 2}}]}]})", good_cart,
+       "Broken.json: /T: Sample.feilds: no such key"},
+      {R"({"objects": [{"name": "T", "children": [{"name": "U", "Components": []}]}]})", good_cart,
+       "Broken.json: /T/U: Components: no such key"},
+      {R"({"objects": [{"template": "Cart", "name": "C"}]})", R"({"name": "Cart", "chidren": []})",
+       "Broken.json: /C: chidren: no such key"},
+      {R"({"objects": [{"template": "Cart", "name": "C"}]})",
+       R"({"name": "Cart", "components": [{"type": "Sample", "enable": false}]})", "Broken.json: /C: Sample.enable: no such key"},
+      {R"({"objects": [], "object": []})", good_cart, "Broken.json: object: no such key"},
+      {R"({"_comment": "notes", "objects": [{"name": "T", "_note": 1, "components": [
+          {"type": "Sample", "_why": "x", "fields": {"_comment": "y", "count": 2}}]}, {"template": "Cart"}]})",
+       R"({"_comment": "a cart", "name": "Cart", "children": [{"name": "Hitch", "_comment": "z"}]})", ""},
+  };
+  ASSERT_TRUE(world.scenes().LoadNow("MainMenu"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Write("scenes/Broken.json", c.scene);
+    Write("templates/Cart.json", c.cart);
+    World fresh;  // templates are read once per world
+    ASSERT_TRUE(fresh.scenes().SetAssetFolder(dir.path().string()));
+    std::string error;
+    LogCapture log;
+    const bool loaded = fresh.scenes().LoadNow("Broken", &error);
+    if (*c.message == '\0') {
+      EXPECT_TRUE(loaded) << error;
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_TRUE(fresh.roots().empty());
+  }
+}
+
+// Hierarchies as deep as people build them load; the limits are far beyond them, and a
+// template that contains itself is told apart from a deep family.
+TEST_F(SceneFiles, DeepFamiliesLoadAndEndlessOnesFailWithTheirReason) {
+  auto chain = [](int generations) {
+    Json object = {{"name", "Leaf"}};
+    for (int i = 0; i < generations; ++i) object = {{"name", "G" + std::to_string(i)}, {"children", Json::array({object})}};
+    return Json{{"objects", Json::array({object})}};
+  };
+  std::string error;
+  EXPECT_TRUE(world.scenes().LoadFromJson(chain(17), "Seventeen", &error)) << error;
+  EXPECT_TRUE(world.scenes().LoadFromJson(chain(128), "Deep", &error)) << error;
+  EXPECT_FALSE(world.scenes().LoadFromJson(chain(129), "TooDeep", &error));
+  EXPECT_NE(error.find("TooDeep: /G128: objects nest more than 128 generations deep"), std::string::npos) << error;
+
+  // Generated in memory, any depth: refused before anything walks it.
+  Json deep = {{"name", "Leaf"}};
+  for (int i = 0; i < 100000; ++i) {
+    Json parent = {{"name", "G"}, {"children", Json::array()}};
+    parent["children"].push_back(std::move(deep));
+    deep = std::move(parent);
+  }
+  Json generated = {{"objects", Json::array()}};
+  generated["objects"].push_back(std::move(deep));
+  EXPECT_FALSE(world.scenes().LoadFromJson(generated, "Generated", &error));
+  EXPECT_EQ(error, "Generated: lists and objects nest deeper than 512 levels");
+
+  Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+  Write("templates/Self.json", R"({"name": "Self", "template": "Self"})");
+  for (const char* name : {"Loop", "Self"}) {
+    World fresh;
+    ASSERT_TRUE(fresh.scenes().SetAssetFolder(dir.path().string()));
+    LogCapture log;
+    EXPECT_EQ(fresh.scenes().Instantiate(name), nullptr);
+    EXPECT_TRUE(log.Contains("nest more than")) << log.text();
+    EXPECT_TRUE(fresh.roots().empty());
+  }
+}
+
 TEST_F(SceneFiles, InstantiatingTemplatesAndCopiesKeepsReferencesStraight) {
   ASSERT_TRUE(world.scenes().LoadNow("GameMap"));
   SceneObject* a = world.scenes().Instantiate("Cart");

@@ -75,6 +75,19 @@ Holder HoldInChild(const std::function<bool()>& take) {
   return child;
 }
 
+// Another running copy holds the store under another name; the path names it through a link.
+Holder HoldThroughALink(const std::string& path, bool hard) {
+  const std::string real = (fs::path(path).parent_path() / "real.db").string();
+  MakeStore(real);
+  Holder holder = HoldInChild([real] {
+    auto* opened = new OpenedStore(SettingsStore::Open(real));
+    return opened->outcome == Outcome::kOpenedExisting;
+  });
+  if (hard) fs::create_hard_link(real, path);
+  else fs::create_symlink(real, path);
+  return holder;
+}
+
 struct BadFileCase {
   const char* name;
   std::function<Holder(const std::string& path)> lay_out;
@@ -173,6 +186,10 @@ const BadFileCase kCases[] = {
        });
      },
      Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
+    {"HeldThroughASymlink", [](const std::string& path) { return HoldThroughALink(path, false); },
+     Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
+    {"HeldThroughAHardLink", [](const std::string& path) { return HoldThroughALink(path, true); },
+     Outcome::kAlreadyRunning, Outcome::kOpenedExisting},
     {"LockedByAnotherProgram",
      [](const std::string& path) {
        MakeStore(path);
@@ -252,7 +269,11 @@ TEST_P(StoreBadFile, GetsItsOutcomeAndLosesNothing) {
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_TRUE(store.SetInt("Probe", 1));
         break;
+      case Outcome::kRestoredLastGood:
+        EXPECT_TRUE(store.IsPersistent());
+        break;
       case Outcome::kAlreadyRunning:
+      case Outcome::kRefused:
       case Outcome::kUnavailable:
         EXPECT_EQ(HoldsTheSavedGame(store), c.shows_saved_game);
         EXPECT_FALSE(store.IsPersistent());
