@@ -23,8 +23,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Two buttons, an animator, a render target, a sprite cut from a texture and a plane: the
-// parts whose fields point at each other.
+// Two buttons, an animator, a render target, a sprite cut from a texture, a plane and a yard of
+// placed copies: the parts whose fields point at each other or multiply.
 const char* kOwnSeed = R"({"objects": [
   {"name": "Cam", "tag": "MainCamera", "position": [0, 5, -10],
    "components": [{"type": "Camera", "fields": {"rect": [0, 0, 1, 1], "fieldOfView": 60}}]},
@@ -42,6 +42,9 @@ const char* kOwnSeed = R"({"objects": [
                   "off": false, "on": true, "seconds": 0.1}]}}],
    "children": [{"name": "Tip", "position": [0, 1, 0]}]},
   {"name": "Crate", "template": "Cart", "position": [2, 1, 0]},
+  {"name": "Yard", "components": [{"type": "Placement", "fields": {"template": "Cart", "name": "Parked",
+     "poses": [[4, 0, 2]], "lines": [{"points": [[0, 0, 0], [0, 0, 12]], "spacing": 12}],
+     "grids": [{"origin": [20, 0, 0], "columns": 1, "rows": 1, "step": [3, 3]}]}}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
     {"name": "A", "components": [
        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0.5, 1]}},
