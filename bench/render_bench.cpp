@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "game_components.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -127,6 +128,7 @@ bool BuildMovingBoxes(World& world, std::string&) {
 
 std::function<bool(World&, std::string&)> SceneFile(std::string name) {
   return [name](World& world, std::string& error) {
+    RegisterGameComponents();  // the scene files hold the game's components too
     return world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error) && world.scenes().LoadNow(name, &error);
   };
 }

@@ -9,6 +9,7 @@ jobs="$(nproc)"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 if [ "${SKIP_ASAN:-0}" != 1 ]; then
-  BUILD_TYPE=Debug "$root/scripts/setup.sh" "$root/build-asan" -DFURROW_ASAN=ON
+  # The sanitizer build runs the tests only: no benchmark programs.
+  BUILD_TYPE=Debug "$root/scripts/setup.sh" "$root/build-asan" -DFURROW_ASAN=ON -DFURROW_BENCHMARKS=OFF
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -L asan
 fi

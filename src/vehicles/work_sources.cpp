@@ -1,12 +1,17 @@
 #include "vehicles/work_sources.h"
 
+#include "platform/scene/scene_object.h"
+#include "vehicles/vehicle_component.h"
+
 namespace furrow {
 
 // Trailers carry no load before their running gear takes grain and wood on.
 int TrailerLoad(const Transform&) { return 0; }
 
-// An implement works only once its work switch exists; until then none is ever on.
-bool ImplementWorks(const Transform&) { return false; }
+bool ImplementWorks(const Transform& implement) {
+  const VehicleComponent* c = implement.sceneObject().GetComponent<VehicleComponent>();
+  return c && c->farming;
+}
 
 // No field component exists yet, so no vehicle has a current field to ask about.
 FieldWork FieldWorkOf(const FarmGround&) { return {}; }

@@ -84,6 +84,7 @@ std::string PartOfTheScreen(const Rect& r) {
 void Camera::Declare(Declaration<Camera>& d) {
   d.Field("fieldOfView", &Camera::fieldOfView)
       .Field("orthographic", &Camera::orthographic)
+      .Field("fog", &Camera::fog)
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)

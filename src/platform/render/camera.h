@@ -31,6 +31,7 @@ class Camera final : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
   bool orthographic = false;
+  bool fog = true;  // the scene's fog shows in this camera's picture (maps turn it off)
   float orthographicSize = 5;  // half the view height, world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;

@@ -279,6 +279,7 @@ struct GlRenderer::State {
   void DrawView(const FrameScene& scene, const FrameScene::View& view);
   // Clears the view; true when the sky is to be drawn after the opaque things.
   bool ClearView(const Camera& cam);
+  bool camera_fog = true;  // the view being drawn shows the scene's fog
   void DrawSky(const Material& sky, const glm::mat4& proj);
   void CollectLights(const FrameScene& scene, const Camera& cam);
   LightPick PickLights(const BoundingBox& box, int layer) const;
@@ -545,6 +546,7 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   view = ViewMatrix(cam);
   view_proj = proj * view;
   camera_pos = cam.transform().position();
+  camera_fog = cam.fog;
   ++view_stamp;
   const Frustum frustum = Frustum::FromMatrix(view_proj);
   CollectLights(scene, cam);
@@ -720,7 +722,7 @@ void GlRenderer::State::DrawBatches() {
     const Material& m = *d.material;
     const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
     const shaders::SurfaceVariant variant =
-        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, true);
+        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, camera_fog);
     Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);  // a mirrored object turns its triangles round
     if (!d.gpu->has_colors) {
@@ -745,7 +747,7 @@ bool GlRenderer::State::ClearView(const Camera& cam) {
       }
       // No sky: the distance shows the fog, or the camera's background when there is none.
       {
-        const Color c = rs.fog ? rs.fogColor : cam.backgroundColor;
+        const Color c = rs.fog && cam.fog ? rs.fogColor : cam.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1);
       }
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -958,7 +960,7 @@ void GlRenderer::State::DrawMeshOrSprite(const Draw& d) {
     const Material& m = *d.material;
     const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
     const shaders::SurfaceVariant variant =
-        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, true);
+        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, camera_fog);
     Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
     if (!d.gpu->has_colors) {
       const float c = m.vertexColors == VertexColorMode::Blend ? 0.0f : 1.0f;
@@ -983,7 +985,7 @@ void GlRenderer::State::DrawMeshOrSprite(const Draw& d) {
     }
     const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
     const shaders::SurfaceVariant variant =
-        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, main != nullptr, true);
+        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, main != nullptr, camera_fog);
     Prepare(variant, m, main, r.color, scale, offset, d.lights);
     glVertexAttrib4f(3, 1, 1, 1, 1);
   }
@@ -1022,7 +1024,7 @@ void GlRenderer::State::DrawLine(LineRenderer& r) {
   const std::vector<Vector3>& points = line_points;
   if (points.size() < 2) return;
   const MaterialPtr material = r.drawMaterial();
-  Prepare(VariantFor(*material, 0, 1, {}, material->mainTexture != nullptr, true), *material, material->mainTexture,
+  Prepare(VariantFor(*material, 0, 1, {}, material->mainTexture != nullptr, camera_fog), *material, material->mainTexture,
           Color::White(), material->mainTextureScale, material->mainTextureOffset, {});
   const size_t n = points.size();
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -1056,7 +1058,7 @@ void GlRenderer::State::DrawParticles(ParticleSystem& r) {
   const MaterialPtr material = r.drawMaterial();
   const Material& m = *material;
   const LightPick pick = PickLights(r.worldBounds(), r.sceneObject().layer);
-  Prepare(VariantFor(m, m.shader == ShaderKind::Particle ? 2 : 0, 1, pick, m.mainTexture != nullptr, true), m,
+  Prepare(VariantFor(m, m.shader == ShaderKind::Particle ? 2 : 0, 1, pick, m.mainTexture != nullptr, camera_fog), m,
           m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, pick);
   // Camera axes from the view matrix rows.
   const Vector3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
