@@ -24,10 +24,6 @@ constexpr int kTopBanner = 1;
 constexpr int kLastReshownTutorial = 5;
 constexpr float kListenerDelay = 0.5f;
 
-void SetText(const Ref<Text>& text, const std::string& value) {
-  if (text) text->text = value;
-}
-
 }  // namespace
 
 GameUI* GameUI::PublishedHub::in(const World& world) const {

@@ -21,10 +21,6 @@ constexpr float kMilesPerKilometre = 0.621371f;
 constexpr float kSpeedFactor = 3.0f;
 constexpr float kNeedleEase = 6.0f;
 
-void SetText(const Ref<Text>& ui, const std::string& value) {
-  if (Text* t = ui.get()) t->text = value;
-}
-
 }  // namespace
 
 Transform* GUIController::FollowedTarget() const {

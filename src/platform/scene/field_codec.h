@@ -295,24 +295,32 @@ T* PickTarget(SceneObject& object);
 // registered name (named_ref.h).
 void* ResolveNamedTarget(Object* target, std::string_view type_name, const Object*& owner);
 
+// Queues a reference field's resolution for when the whole load is built; `pick` turns the
+// object found at the path into the field's target, or fails the load and returns nothing.
+template <class T, class Pick>
+void LoadRefLater(Ref<T>& ref, const Json& j, LoadContext& ctx, Pick pick) {
+  ref.reset();
+  if (j.is_null()) return;
+  Ref<T>* slot = &ref;
+  ctx.Defer([slot, j, pick](LoadContext& c) {
+    bool ok = true;
+    Object* target = c.ResolveTarget(j, ok);
+    if (ok) *slot = pick(target, j, c);
+  });
+}
+
 template <NamedRefType T>
 struct FieldCodec<Ref<T>> {
   static Json Save(const Ref<T>& ref, SaveContext& ctx) { return SaveRefTarget(ref.get() ? ref.object() : nullptr, ctx); }
   static void Load(Ref<T>& ref, const Json& j, LoadContext& ctx) {
-    ref.reset();
-    if (j.is_null()) return;
-    Ref<T>* slot = &ref;
-    ctx.Defer([slot, j](LoadContext& c) {
-      bool ok = true;
-      Object* target = c.ResolveTarget(j, ok);
-      if (!ok) return;
+    LoadRefLater(ref, j, ctx, [](Object* target, const Json& path, LoadContext& c) {
       const Object* owner = nullptr;
       void* typed = ResolveNamedTarget(target, RefTypeName<T>::value, owner);
       if (!typed) {
-        c.Fail("the object at " + j.dump() + " has no " + std::string(RefTypeName<T>::value) + " component");
-        return;
+        c.Fail("the object at " + path.dump() + " has no " + std::string(RefTypeName<T>::value) + " component");
+        return Ref<T>();
       }
-      *slot = Ref<T>::Bind(static_cast<T*>(typed), *owner);
+      return Ref<T>::Bind(static_cast<T*>(typed), *owner);
     });
   }
 };
@@ -324,24 +332,12 @@ struct FieldCodec<Ref<T>> {
     return SaveRefTarget(static_cast<const Object*>(ref.get()), ctx);
   }
   static void Load(Ref<T>& ref, const Json& j, LoadContext& ctx) {
-    ref.reset();
-    if (j.is_null()) return;
-    Ref<T>* slot = &ref;
-    ctx.Defer([slot, j](LoadContext& c) {
-      bool ok = true;
-      Object* target = c.ResolveTarget(j, ok);
-      if (!ok) return;
-      if (auto* exact = dynamic_cast<T*>(target)) {
-        *slot = Ref<T>(exact);
-        return;
-      }
+    LoadRefLater(ref, j, ctx, [](Object* target, const Json& path, LoadContext& c) {
+      if (auto* exact = dynamic_cast<T*>(target)) return Ref<T>(exact);
       SceneObject* object = OwnerObject(target);
       T* picked = object ? PickTarget<T>(*object) : nullptr;
-      if (!picked) {
-        c.Fail("the object at " + j.dump() + " has no component of the type this field needs");
-        return;
-      }
-      *slot = Ref<T>(picked);
+      if (!picked) c.Fail("the object at " + path.dump() + " has no component of the type this field needs");
+      return Ref<T>(picked);
     });
   }
 };

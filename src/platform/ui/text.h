@@ -32,4 +32,9 @@ class Text final : public Graphic {
   static void Declare(Declaration<Text>& d);
 };
 
+// Shows `value` in the text a scene reference points at; nothing when it is gone.
+inline void SetText(const Ref<Text>& text, const std::string& value) {
+  if (Text* t = text.get()) t->text = value;
+}
+
 }  // namespace furrow
