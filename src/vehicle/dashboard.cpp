@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/scalar.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -24,8 +25,9 @@ constexpr float kNeedleEase = 6.0f;
 }  // namespace
 
 Transform* GUIController::FollowedTarget() const {
-  const SceneObject* camera = world().FindWithTag("MainCamera");
-  const CameraFocus* focus = camera ? camera->GetComponent<CameraFocus>() : nullptr;
+  // Asked every frame: the running cameras' list, not a walk over every object.
+  const Camera* camera = Camera::main(world());
+  const CameraFocus* focus = camera ? camera->sceneObject().GetComponent<CameraFocus>() : nullptr;
   return focus ? focus->FocusTarget() : nullptr;
 }
 
@@ -125,10 +127,7 @@ void GUIController::ToggleAwd(bool) {
   if (CarController* car = Vehicle()) car->awd = !car->awd;
 }
 
-void GUIController::levelReset() {
-  const std::string scene = world().scenes().activeSceneName();
-  world().scenes().LoadScene(scene);
-}
+void GUIController::levelReset() { world().scenes().LoadScene(world().scenes().activeSceneName()); }
 
 void GUIController::Declare(Declaration<GUIController>& d) {
   d.Field("rpmNeedle", &GUIController::rpmNeedle)

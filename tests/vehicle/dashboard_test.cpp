@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_components.h"
+#include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "platform/ui/text.h"
 #include "vehicle/camera_focus.h"
@@ -52,6 +53,7 @@ TEST(Dashboard, ShowsTheFollowedVehicleAndKeepsItsLastPoweredAxle) {
   SceneObject& anchor = world.CreateObject("CameraBait", &vehicle.transform());
   SceneObject& camera = world.CreateObject("Main Camera");
   camera.tag = "MainCamera";
+  camera.AddComponent<Camera>();
   camera.AddComponent<Focus>().target = Ref<Transform>(&anchor.transform());
   SceneObject& gearText = world.CreateObject("Gear");
   Text& gearUI = gearText.AddComponent<Text>();

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/runtime/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/scene/scene_manager.h"
 
 namespace furrow {
@@ -135,10 +136,15 @@ std::vector<SceneObject*> World::AllObjects() const {
 
 void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 
-bool World::PublishSlot(std::type_index type, void* typed, const Object& owner, const char* type_name) {
+bool World::PublishSlot(std::type_index type, void* typed, const Object& owner) {
   PublishedEntry& entry = published_[type];
   if (entry.life && entry.life->target && entry.life->target != &owner) {
-    log::Error(std::string("a second ") + type_name + " in one world is ignored: the first one stays published");
+    // Named as the scene file names it: the object's path and the component's registered type.
+    const auto* component = dynamic_cast<const Component*>(&owner);
+    const ComponentType* kind = component ? component->Type() : nullptr;
+    log::Error((component ? component->sceneObject().Path() + ": " : std::string()) + "a second " +
+               (kind ? kind->decl.name : std::string("one of a kind")) +
+               " in one world is ignored: the first one stays published");
     return false;
   }
   entry.life = owner.liveness();

@@ -117,7 +117,7 @@ class World {
   // holds the slot is refused with a log line and returns false.
   template <class T>
   bool Publish(T& component) {
-    return PublishSlot(std::type_index(typeid(T)), &component, component, typeid(T).name());
+    return PublishSlot(std::type_index(typeid(T)), &component, component);
   }
   template <class T>
   void Withdraw(T& component) {
@@ -195,7 +195,7 @@ class World {
     std::shared_ptr<Liveness> life;
     void* typed = nullptr;
   };
-  bool PublishSlot(std::type_index type, void* typed, const Object& owner, const char* type_name);
+  bool PublishSlot(std::type_index type, void* typed, const Object& owner);
   void WithdrawSlot(std::type_index type, const Object& owner);
   void* PublishedSlot(std::type_index type) const;
   // A list of the running components of one type, ordered by creation serial. Stopping one
