@@ -6,6 +6,7 @@
 #include "vehicle/dashboard.h"
 #include "vehicle/debug_info.h"
 #include "vehicle/steering_wheel.h"
+#include "vehicle/vehicle_component.h"
 
 namespace furrow {
 
@@ -15,6 +16,7 @@ void RegisterVehicleComponents(ComponentRegistry& r) {
   r.Register<SteeringWheel>("SteeringWheel");
   r.Register<DebugInfo>("DebugInfo");
   r.Register<GUIController>("GUIController");
+  r.Register<VehicleComponent>("VehicleComponent");
 }
 
 }  // namespace furrow

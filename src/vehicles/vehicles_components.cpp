@@ -3,7 +3,6 @@
 #include "platform/scene/component_registry.h"
 #include "vehicles/control_mode_follower.h"
 #include "vehicles/vehicle_changer.h"
-#include "vehicles/vehicle_component.h"
 #include "vehicles/vehicle_gui.h"
 
 namespace furrow {
@@ -12,7 +11,6 @@ void RegisterVehiclesComponents(ComponentRegistry& r) {
   r.Register<VehicleGUI>("VehicleGUI");
   r.Register<VehicleChanger>("VehicleChanger");
   r.Register<ControlModeFollower>("ControlModeFollower");
-  r.Register<VehicleComponent>("VehicleComponent");
 }
 
 }  // namespace furrow

@@ -1,7 +1,7 @@
 #include "vehicles/work_sources.h"
 
 #include "platform/scene/scene_object.h"
-#include "vehicles/vehicle_component.h"
+#include "vehicle/vehicle_component.h"
 
 namespace furrow {
 

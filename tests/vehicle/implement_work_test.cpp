@@ -6,7 +6,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/world.h"
-#include "vehicles/vehicle_component.h"
+#include "vehicle/vehicle_component.h"
 
 namespace furrow::test {
 namespace {

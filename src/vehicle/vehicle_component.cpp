@@ -1,4 +1,4 @@
-#include "vehicles/vehicle_component.h"
+#include "vehicle/vehicle_component.h"
 
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
