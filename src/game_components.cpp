@@ -1,5 +1,6 @@
 #include "game_components.h"
 
+#include "autopilot/autopilot_components.h"
 #include "economy/economy_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   RegisterWorldComponents(registry);
   RegisterVehiclesComponents(registry);
   RegisterEconomyComponents(registry);
+  RegisterAutopilotComponents(registry);
 }
 
 }  // namespace furrow

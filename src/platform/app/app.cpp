@@ -181,8 +181,19 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       log::Error(error);
       exit_code = 2;
     }
-    const std::string first_scene = options.scene.empty() ? world.scenes().SceneName(0) : options.scene;
+    std::optional<Autoplay> autoplay;
+    if (exit_code == 0 && !options.autoplay.empty()) {
+      if (hooks.find_autoplay) autoplay = hooks.find_autoplay(options.autoplay, error);
+      else error = "this program plays nothing by itself";
+      if (!autoplay) {
+        log::Error("--autoplay " + options.autoplay + ": " + error);
+        exit_code = 2;
+      }
+    }
+    std::string first_scene = options.scene.empty() ? world.scenes().SceneName(0) : options.scene;
+    if (autoplay && options.scene.empty() && !autoplay->scene.empty()) first_scene = autoplay->scene;
     if (exit_code == 0 && !world.scenes().LoadNow(first_scene, &error)) exit_code = 1;
+    if (exit_code == 0 && autoplay && autoplay->start) autoplay->start(world);
 
     if (exit_code == 0) {
       using Clock = std::chrono::steady_clock;
@@ -211,6 +222,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         if (next_dump >= 0 && run_time >= next_dump - 1e-9) {
           dump.Write(world);
           next_dump += options.dumpEvery > 0 ? options.dumpEvery : options.frameTime;
+        }
+        // A headless automatic player ends the run when it is through; in a window the
+        // player watching closes it.
+        if (autoplay && autoplay->state && options.headless) {
+          const AutoplayState state = autoplay->state(world);
+          if (state == AutoplayState::GaveUp) exit_code = 5;
+          if (state != AutoplayState::Playing) break;
         }
       }
       if (options.dumpEvery < 0) dump.Write(world);

@@ -36,6 +36,7 @@ std::string UsageText() {
   --fullscreen         start in full screen
   --screenshot FILE    write a PNG of the last frame
   --assets DIR         asset folder
+  --autoplay NAME      let the game play itself: NAME is one of the game's automatic players
   --help               this text
 )";
 }
@@ -64,6 +65,13 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     else if (a == "--dump") { if (!value(o.dumpPath)) return std::nullopt; }
     else if (a == "--screenshot") { if (!value(o.screenshotPath)) return std::nullopt; }
     else if (a == "--assets") { if (!value(o.assetFolder)) return std::nullopt; }
+    else if (a == "--autoplay") {
+      if (!value(o.autoplay)) return std::nullopt;
+      if (o.autoplay.empty()) {
+        error = "--autoplay needs a name";
+        return std::nullopt;
+      }
+    }
     else if (a == "--seconds" || a == "--frame-time" || a == "--dump-every") {
       if (!value(v)) return std::nullopt;
       if (!ToDouble(v, d) || d < 0) {

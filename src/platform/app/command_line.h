@@ -26,6 +26,7 @@ struct AppOptions {
   bool fullscreen = false;
   std::string screenshotPath;
   std::string assetFolder;      // empty: the build's asset folder
+  std::string autoplay;         // the program's automatic player to run (empty: none)
   bool help = false;
 };
 

@@ -1,0 +1,13 @@
+#pragma once
+// The game's automatic players for `--autoplay NAME`: "tutorial" plays the tutorial on the
+// game map from a new game to the first grain sold.
+#include <optional>
+#include <string>
+
+#include "platform/app/app.h"
+
+namespace furrow {
+
+std::optional<Autoplay> FindAutoplay(const std::string& name, std::string& error);
+
+}  // namespace furrow

@@ -1,0 +1,153 @@
+#include "autopilot/drive_tasks.h"
+
+#include <cmath>
+
+#include "autopilot/autopilot.h"
+#include "autopilot/road_lines.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "vehicle/car_controller.h"
+
+namespace furrow {
+
+namespace {
+
+// Pushing this long without moving is stuck.
+constexpr float kStallSeconds = 2.5f;
+// Then it backs off this long.
+constexpr float kBackOffSeconds = 2.0f;
+// And gives up after this many plans.
+constexpr int kMaxPlans = 6;
+
+// The goal for the vehicle's reference point, from the goal for its origin.
+RouteGoal ReferenceGoal(const VehicleReading& v, const RouteGoal& origin) {
+  RouteGoal g = origin;
+  const Vector2 heading = origin.hasHeading ? Normalized(origin.heading) : Normalized(origin.point - v.pose.position);
+  g.point = origin.point + heading * v.referenceAhead;
+  return g;
+}
+
+FollowSettings SettingsOf(const DriveOptions& o) {
+  FollowSettings s;
+  s.cruiseSpeed = o.cruiseSpeed;
+  s.endSpeed = o.endSpeed;
+  s.arriveTolerance = o.arriveTolerance;
+  return s;
+}
+
+}  // namespace
+
+float PlanningRadius(const CarController& vehicle, float speed, float margin) {
+  return ReadVehicle(vehicle).geometry.MinTurnRadius(speed) * margin;
+}
+
+Obstacles ObstaclesFor(World& world, const CarController& vehicle, float clearance) {
+  Obstacles o(world, clearance);
+  o.Ignore(vehicle.transform().root().sceneObject());
+  if (Transform* hitched = vehicle.connectedVehicle.get()) o.Ignore(hitched->root().sceneObject());
+  return o;
+}
+
+void PathDrive::Follow(GroundPath path) {
+  follower_ = PathFollower(std::move(path), SettingsOf(options_));
+  stalled_ = backing_ = 0;
+  stuck_ = false;
+}
+
+DriveCommand PathDrive::Step(Autopilot& pilot) {
+  const CarController* car = pilot.Driven();
+  if (!car) return DriveCommand::Hold();
+  const float dt = pilot.world().clock().deltaTime();
+  const VehicleReading v = ReadVehicle(*car);
+  if (backing_ > 0) {
+    backing_ -= dt;
+    if (backing_ <= 0) stuck_ = true;
+    return {0, -0.6f, false};
+  }
+  DriveCommand c = follower_.Step(v.state(), v.geometry);
+  if (c.throttle > 0.3f && std::fabs(v.speed) < 0.2f && !follower_.arrived()) stalled_ += dt;
+  else stalled_ = 0;
+  if (stalled_ > kStallSeconds) {
+    stalled_ = 0;
+    backing_ = kBackOffSeconds;
+  }
+  return c;
+}
+
+GoToTask::GoToTask(std::string what, RouteGoal goal, DriveOptions options)
+    : what_(std::move(what)), goal_(goal), drive_(options) {}
+
+bool GoToTask::Plan(Autopilot& pilot) {
+  const CarController* car = pilot.Driven();
+  if (!car || ++plans_ > kMaxPlans) return false;
+  const VehicleReading v = ReadVehicle(*car);
+  const float radius = PlanningRadius(*car, drive_.options().turnSpeed, drive_.options().radiusMargin);
+  const Obstacles obstacles = ObstaclesFor(pilot.world(), *car, drive_.options().clearance);
+  GroundPath path = PlanRoute(v.state().reference, ReferenceGoal(v, goal_), radius, obstacles);
+  if (path.empty()) return false;
+  drive_.Follow(std::move(path));
+  planned_ = true;
+  return true;
+}
+
+TaskState GoToTask::Frame(Autopilot& pilot) {
+  if (!planned_ || drive_.stuck()) {
+    if (!Plan(pilot)) return TaskState::Failed;
+  }
+  return drive_.arrived() ? TaskState::Done : TaskState::Running;
+}
+
+DriveCommand GoToTask::Drive(Autopilot& pilot) { return planned_ ? drive_.Step(pilot) : DriveCommand::Hold(); }
+
+FollowRoadTask::FollowRoadTask(std::string what, RouteGoal goal, DriveOptions options)
+    : what_(std::move(what)), goal_(goal), drive_(options) {}
+
+bool FollowRoadTask::Plan(Autopilot& pilot) {
+  const CarController* car = pilot.Driven();
+  if (!car || ++plans_ > kMaxPlans) return false;
+  const VehicleReading v = ReadVehicle(*car);
+  const float radius = PlanningRadius(*car, drive_.options().turnSpeed, drive_.options().radiusMargin);
+  const Obstacles obstacles = ObstaclesFor(pilot.world(), *car, drive_.options().clearance);
+  const GroundPose from = v.state().reference;
+  const RouteGoal goal = ReferenceGoal(v, goal_);
+  const GroundPath road = RoadsOf(pilot.world()).Route(from.position, goal.point);
+  GroundPath path;
+  if (road.length() < 1) {
+    path = PlanRoute(from, goal, radius, obstacles);
+  } else {
+    // Onto the road facing along the route, along it, and off it to the goal.
+    const GroundPath on = PlanRoute(from, {road.front(), true, road.DirectionAt(0)}, radius, obstacles);
+    const GroundPath off =
+        PlanRoute({road.back(), road.DirectionAt(road.length())}, goal, radius, obstacles);
+    if (on.empty() || off.empty()) return false;
+    path = on;
+    path.Append(road);
+    path.Append(off);
+  }
+  if (path.empty()) return false;
+  drive_.Follow(std::move(path));
+  planned_ = true;
+  return true;
+}
+
+TaskState FollowRoadTask::Frame(Autopilot& pilot) {
+  if (!planned_) {
+    if (!Plan(pilot)) return TaskState::Failed;
+  } else if (drive_.stuck()) {
+    // Stuck on the way: the rest is planned as a plain drive from here.
+    const CarController* car = pilot.Driven();
+    if (!car || ++plans_ > kMaxPlans) return TaskState::Failed;
+    const VehicleReading v = ReadVehicle(*car);
+    const float radius = PlanningRadius(*car, drive_.options().turnSpeed, drive_.options().radiusMargin);
+    GroundPath rest = PlanRoute(v.state().reference, ReferenceGoal(v, goal_), radius,
+                                ObstaclesFor(pilot.world(), *car, drive_.options().clearance));
+    if (rest.empty()) return TaskState::Failed;
+    drive_.Follow(std::move(rest));
+  }
+  return drive_.arrived() ? TaskState::Done : TaskState::Running;
+}
+
+DriveCommand FollowRoadTask::Drive(Autopilot& pilot) { return planned_ ? drive_.Step(pilot) : DriveCommand::Hold(); }
+
+}  // namespace furrow

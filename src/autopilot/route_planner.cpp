@@ -1,0 +1,78 @@
+#include "autopilot/route_planner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "autopilot/dubins_path.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+
+namespace furrow {
+
+namespace {
+// Spheres float this far above the ground, so the ground, the fields and the roads are no
+// obstacles.
+constexpr float kLift = 0.3f;
+// Paths are checked this often, m.
+constexpr float kCheckStep = 0.75f;
+}  // namespace
+
+Obstacles::Obstacles(World& world, float clearance) : world_(world), clearance_(clearance) {}
+
+void Obstacles::Ignore(const SceneObject& root) { ignored_.emplace_back(const_cast<SceneObject*>(&root)); }
+
+bool Obstacles::Blocked(Vector2 p) const {
+  PhysicsWorld* physics = world_.Service<PhysicsWorld>();
+  if (!physics) return false;
+  const Vector3 centre{p.x, clearance_ + kLift, p.y};
+  for (const Ref<Collider>& hit : physics->SphereOverlap(centre, clearance_, layers::kAll, false)) {
+    const Collider* c = hit.get();
+    if (!c || c->isTrigger) continue;
+    const SceneObject& root = c->transform().root().sceneObject();
+    bool mine = false;
+    for (const Ref<SceneObject>& ignored : ignored_)
+      if (ignored.get() == &root) mine = true;
+    if (!mine) return true;
+  }
+  return false;
+}
+
+bool PathClear(const GroundPath& path, const Obstacles& obstacles, float skip) {
+  for (float s = skip; s <= path.length() - skip; s += kCheckStep)
+    if (obstacles.Blocked(path.PointAt(s))) return false;
+  return true;
+}
+
+GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius, const Obstacles& obstacles) {
+  const Vector2 toGoal = goal.point - from.position;
+  const GroundPose end{goal.point, goal.hasHeading ? Normalized(goal.heading) : Normalized(toGoal)};
+  // Both ends may stand against something (an implement to hitch, a trailer being pulled).
+  const float skip = std::min(3.0f, toGoal.Length() / 3);
+  GroundPath direct = DubinsPath(from, end, radius);
+  if (PathClear(direct, obstacles, skip)) return direct;
+
+  // Around: a grid search between a point ahead of the vehicle and a point before the goal.
+  const float lead = 2 * radius;
+  const Vector2 start = from.position + from.forward * std::min(lead, toGoal.Length() / 2);
+  const Vector2 before = end.position - end.forward * lead;
+  GridSearch search;
+  search.min = {std::min(start.x, before.x) - 60, std::min(start.y, before.y) - 60};
+  search.max = {std::max(start.x, before.x) + 60, std::max(start.y, before.y) + 60};
+  search.cell = 1;
+  const std::vector<Vector2> legs = PlanAround(start, before, search, obstacles.AsCallback());
+  if (legs.size() < 2) return {};
+
+  // Into the first leg with a turn, along the legs, then a turn onto the goal.
+  const Vector2 firstDir = Normalized(legs[1] - legs[0]);
+  GroundPath route = DubinsPath(from, {legs[0], firstDir}, radius);
+  std::vector<Vector2> straight(legs.begin(), legs.end());
+  route.Append(GroundPath(straight));
+  const Vector2 lastDir = Normalized(legs.back() - legs[legs.size() - 2]);
+  route.Append(DubinsPath({legs.back(), lastDir}, end, radius));
+  return route;
+}
+
+}  // namespace furrow

@@ -1,0 +1,49 @@
+#pragma once
+// Plans a drivable way for the vehicle the autopilot drives: forward only, no tighter than its
+// turning radius, around whatever stands in the way. A direct turn-and-straight path (dubins_path.h)
+// when it is clear; otherwise a way around on the grid (grid_planner.h), joined to the vehicle
+// and to the goal by turns it can drive.
+#include <vector>
+
+#include "autopilot/ground_path.h"
+#include "autopilot/grid_planner.h"
+#include "platform/scene/handle.h"
+
+namespace furrow {
+
+class SceneObject;
+class World;
+
+// What a vehicle of a given size would touch on the ground: every solid collider except the
+// vehicle's own (and its implements'). Asked of the physics world.
+class Obstacles {
+ public:
+  // `clearance` is the vehicle's half width and a margin, m.
+  Obstacles(World& world, float clearance);
+  void Ignore(const SceneObject& root);
+  bool Blocked(Vector2 p) const;
+  furrow::Blocked AsCallback() const {
+    return [this](Vector2 p) { return Blocked(p); };
+  }
+
+ private:
+  World& world_;
+  float clearance_;
+  std::vector<Ref<SceneObject>> ignored_;
+};
+
+struct RouteGoal {
+  Vector2 point;
+  bool hasHeading = false;
+  Vector2 heading{0, 1};
+};
+
+// The way from `from` (the vehicle's reference pose) to `goal`, for a turning radius of
+// `radius`. Empty when there is none.
+GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius, const Obstacles& obstacles);
+
+// Whether every point of `path` is clear, skipping the first and last `skip` metres (where the
+// vehicle stands and where it goes may touch something on purpose).
+bool PathClear(const GroundPath& path, const Obstacles& obstacles, float skip = 0);
+
+}  // namespace furrow
