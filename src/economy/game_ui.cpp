@@ -128,6 +128,7 @@ void GameUI::SetMasterVolume(float volume) {
 
 void GameUI::Declare(Declaration<GameUI>& d) {
   d.Inherit<PlayState>()
+      .Field("noVideoPanel", &GameUI::noVideoPanel)
       .Op("LoadedLevel", &GameUI::LoadedLevel)
       .Op("StartCurrentMission", &GameUI::StartCurrentMission)
       .Op("ShowMap", &GameUI::ShowMap)
@@ -140,7 +141,23 @@ void GameUI::Declare(Declaration<GameUI>& d) {
       .Op("SelectSeedType", &GameUI::SelectSeedType)
       .Op("SelectControlMode", &GameUI::SelectControlMode)
       .Op("TapToStart", &GameUI::TapToStart)
-      .Op("VideoAdsTest", &GameUI::VideoAdsTest);
+      .Op("VideoAdsTest", &GameUI::VideoAdsTest)
+      .Op("NextVehicle", &GameUI::NextVehicle)
+      .Op("PreviousVehicle", &GameUI::PreviousVehicle)
+      .Op("BuyVehicle", &GameUI::BuyVehicle)
+      .Op("BuyCows", &GameUI::BuyCows)
+      .Op("BuyChikens", &GameUI::BuyChikens)
+      .Op("BuySheeps", &GameUI::BuySheeps)
+      .Op("SellMilk", &GameUI::SellMilk)
+      .Op("SellEgges", &GameUI::SellEgges)
+      .Op("SellCheese", &GameUI::SellCheese)
+      .Op("RefillInGame", &GameUI::RefillInGame)
+      .Op("RefillingFuel", &GameUI::RefillingFuel)
+      .Op("RefillingFuel2x", &GameUI::RefillingFuel2x)
+      .Op("RewardRefillingFuel2x", &GameUI::RewardRefillingFuel2x)
+      .Op("GetFreeMoney", &GameUI::GetFreeMoney)
+      .Op("RewardFreeCoin", &GameUI::RewardFreeCoin)
+      .Op("SaveGame", &GameUI::SaveGame);
 }
 
 }  // namespace furrow
