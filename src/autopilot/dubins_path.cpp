@@ -122,7 +122,9 @@ GroundPath DubinsPath(const GroundPose& from, const GroundPose& to, float radius
       s = Advance(s, best->turns[i], length, radius);
     }
   }
-  points.push_back(to.position);
+  // The word ends on the goal to within rounding: end exactly there.
+  if (best) points.back() = to.position;
+  else points.push_back(to.position);
   return GroundPath(points);
 }
 

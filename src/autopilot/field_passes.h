@@ -3,7 +3,8 @@
 // one per row of its ground grid (a digger works the grid cell under one point, so a pass
 // through the middle of a row works the whole row). Consecutive passes lie far enough apart
 // for a forward U-turn on the headland at the vehicle's turning radius: the rows are taken in
-// strides (0, 4, 8, ..., then 1, 5, 9, ...) when the rows are narrower than the turn.
+// strides (0, 4, 8, ..., then 1, 5, 9, ...) when the rows are narrower than the turn. (A field
+// with fewer than three strides of rows gets some turns one row tighter.)
 #include <vector>
 
 #include "autopilot/ground_pose.h"

@@ -28,10 +28,14 @@ std::vector<Vector2> PlanAround(Vector2 from, Vector2 to, const GridSearch& sear
   auto centre = [&](int i) { return Vector2{search.min.x + (i % w) * cell, search.min.y + (i / w) * cell}; };
   const int start = cellOf(from), goal = cellOf(to);
 
+  // Around the two ends the vehicle may touch things.
+  auto nearEnd = [&](Vector2 p) {
+    return Vector2::Distance(p, from) <= search.endClearance || Vector2::Distance(p, to) <= search.endClearance;
+  };
   // Blocked cells are asked once, when first reached.
   std::vector<signed char> state(static_cast<size_t>(w * h), -1);  // -1 unknown, 0 clear, 1 blocked
   auto isBlocked = [&](int i) {
-    if (i == start || i == goal) return false;
+    if (i == start || i == goal || nearEnd(centre(i))) return false;
     if (state[i] < 0) state[i] = blocked(centre(i)) ? 1 : 0;
     return state[i] == 1;
   };
@@ -72,19 +76,16 @@ std::vector<Vector2> PlanAround(Vector2 from, Vector2 to, const GridSearch& sear
   std::reverse(cells.begin(), cells.end());
   cells.back() = to;
 
-  // Keep a corner only where the straight line past it would touch something.
+  // Keep a corner only where the straight line past it would touch something: from each
+  // corner, go as far along the cells as a straight line stays clear.
+  auto clear = [&](Vector2 a, Vector2 b) {
+    return ClearLine(a, b, cell * 0.2f, [&](Vector2 p) { return !nearEnd(p) && blocked(p); });
+  };
   std::vector<Vector2> legs{from};
   size_t at = 0;
   while (at + 1 < cells.size()) {
     size_t next = at + 1;
-    for (size_t j = cells.size() - 1; j > at + 1; --j)
-      if (ClearLine(cells[at], cells[j], cell * 0.5f, [&](Vector2 p) {
-            const int c = cellOf(p);
-            return isBlocked(c);
-          })) {
-        next = j;
-        break;
-      }
+    while (next + 1 < cells.size() && clear(cells[at], cells[next + 1])) ++next;
     legs.push_back(cells[next]);
     at = next;
   }

@@ -8,8 +8,16 @@
 namespace furrow {
 
 GroundPath::GroundPath(const std::vector<Vector2>& points) {
-  for (Vector2 p : points) {
-    if (!points_.empty() && Vector2::Distance(p, points_.back()) < 0.01f) continue;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vector2 p = points[i];
+    if (!points_.empty() && Vector2::Distance(p, points_.back()) < 0.01f) {
+      // The path ends exactly on its last point.
+      if (i + 1 == points.size() && points_.size() > 1) {
+        points_.back() = p;
+        lengths_.back() = lengths_[lengths_.size() - 2] + Vector2::Distance(p, points_[points_.size() - 2]);
+      }
+      continue;
+    }
     lengths_.push_back(points_.empty() ? 0 : lengths_.back() + Vector2::Distance(p, points_.back()));
     points_.push_back(p);
   }

@@ -56,15 +56,20 @@ GroundPath RoadNetwork::Route(Vector2 from, Vector2 to) const {
     float s;
   };
   std::vector<Station> stations;
-  std::vector<std::vector<std::pair<size_t, float>>> links;  // station -> (station, length)
+  struct Link {
+    size_t to;
+    float length;
+    bool along;  // along the road (a join between roads is a jump)
+  };
+  std::vector<std::vector<Link>> links;
   auto addStation = [&](size_t road, float s) {
     stations.push_back({road, s});
     links.emplace_back();
     return stations.size() - 1;
   };
-  auto join = [&](size_t a, size_t b, float length) {
-    links[a].push_back({b, length});
-    links[b].push_back({a, length});
+  auto join = [&](size_t a, size_t b, float length, bool along = false) {
+    links[a].push_back({b, length, along});
+    links[b].push_back({a, length, along});
   };
   for (size_t r = 0; r < roads_.size(); ++r) {
     const size_t first = addStation(r, 0), last = addStation(r, roads_[r].length());
@@ -110,12 +115,13 @@ GroundPath RoadNetwork::Route(Vector2 from, Vector2 to) const {
       if (stations[i].road == r) on.push_back(i);
     std::sort(on.begin(), on.end(), [&](size_t x, size_t y) { return stations[x].s < stations[y].s; });
     for (size_t k = 0; k + 1 < on.size(); ++k)
-      join(on[k], on[k + 1], stations[on[k + 1]].s - stations[on[k]].s);
+      join(on[k], on[k + 1], stations[on[k + 1]].s - stations[on[k]].s, true);
   }
 
   // Dijkstra.
   std::vector<float> dist(stations.size(), INFINITY);
   std::vector<size_t> came(stations.size(), SIZE_MAX);
+  std::vector<bool> cameAlong(stations.size(), false);
   using Entry = std::pair<float, size_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   dist[startId] = 0;
@@ -125,10 +131,12 @@ GroundPath RoadNetwork::Route(Vector2 from, Vector2 to) const {
     open.pop();
     if (d > dist[i]) continue;
     if (i == goalId) break;
-    for (const auto& [n, length] : links[i])
-      if (d + length < dist[n]) {
-        dist[n] = d + length;
+    for (const Link& link : links[i])
+      if (d + link.length < dist[link.to]) {
+        const size_t n = link.to;
+        dist[n] = d + link.length;
         came[n] = i;
+        cameAlong[n] = link.along;
         open.push({dist[n], n});
       }
   }
@@ -142,7 +150,7 @@ GroundPath RoadNetwork::Route(Vector2 from, Vector2 to) const {
   for (size_t k = 0; k < chain.size(); ++k) {
     const Station& st = stations[chain[k]];
     const GroundPath& road = roads_[st.road];
-    if (k > 0 && stations[chain[k - 1]].road == st.road) {
+    if (k > 0 && cameAlong[chain[k]]) {
       const float a = stations[chain[k - 1]].s, b = st.s;
       const auto& pts = road.points();
       float s = 0;

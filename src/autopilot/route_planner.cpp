@@ -62,6 +62,7 @@ GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius
   search.min = {std::min(start.x, before.x) - 60, std::min(start.y, before.y) - 60};
   search.max = {std::max(start.x, before.x) + 60, std::max(start.y, before.y) + 60};
   search.cell = 1;
+  search.endClearance = obstacles.clearance() + 1;
   const std::vector<Vector2> legs = PlanAround(start, before, search, obstacles.AsCallback());
   if (legs.size() < 2) return {};
 

@@ -22,6 +22,7 @@ class Obstacles {
   Obstacles(World& world, float clearance);
   void Ignore(const SceneObject& root);
   bool Blocked(Vector2 p) const;
+  float clearance() const { return clearance_; }
   furrow::Blocked AsCallback() const {
     return [this](Vector2 p) { return Blocked(p); };
   }

@@ -32,7 +32,7 @@ float PursuitCurvature(const GroundPose& reference, Vector2 target) {
   const float d2 = local.x * local.x + local.y * local.y;
   if (d2 < 1e-6f) return 0;
   // A target behind is reached by the tightest turn towards its side.
-  if (local.y <= 0) return local.x >= 0 ? 1.0f : -1.0f;
+  if (local.y < 0) return local.x >= 0 ? 1.0f : -1.0f;
   return 2.0f * local.x / d2;
 }
 
