@@ -18,6 +18,8 @@ namespace {
 constexpr float kLift = 0.3f;
 // Paths are checked this often, m.
 constexpr float kCheckStep = 0.75f;
+// A goal with a heading is driven into over this last straight, m.
+constexpr float kLineUp = 5;
 }  // namespace
 
 Obstacles::Obstacles(World& world, float clearance) : world_(world), clearance_(clearance) {}
@@ -46,9 +48,11 @@ bool PathClear(const GroundPath& path, const Obstacles& obstacles, float skip) {
   return true;
 }
 
-GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius, const Obstacles& obstacles) {
-  const Vector2 toGoal = goal.point - from.position;
-  const GroundPose end{goal.point, goal.hasHeading ? Normalized(goal.heading) : Normalized(toGoal)};
+namespace {
+
+// The way from `from` to the pose `end`.
+GroundPath PlanTo(const GroundPose& from, const GroundPose& end, float radius, const Obstacles& obstacles) {
+  const Vector2 toGoal = end.position - from.position;
   // Both ends may stand against something (an implement to hitch, a trailer being pulled).
   const float skip = std::min(3.0f, toGoal.Length() / 3);
   GroundPath direct = DubinsPath(from, end, radius);
@@ -69,10 +73,20 @@ GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius
   // Into the first leg with a turn, along the legs, then a turn onto the goal.
   const Vector2 firstDir = Normalized(legs[1] - legs[0]);
   GroundPath route = DubinsPath(from, {legs[0], firstDir}, radius);
-  std::vector<Vector2> straight(legs.begin(), legs.end());
-  route.Append(GroundPath(straight));
+  route.Append(GroundPath(legs));
   const Vector2 lastDir = Normalized(legs.back() - legs[legs.size() - 2]);
   route.Append(DubinsPath({legs.back(), lastDir}, end, radius));
+  return route;
+}
+
+}  // namespace
+
+GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius, const Obstacles& obstacles) {
+  if (!goal.hasHeading) return PlanTo(from, {goal.point, Normalized(goal.point - from.position)}, radius, obstacles);
+  // A goal with a heading is reached on a straight, so the vehicle stands lined up.
+  const Vector2 heading = Normalized(goal.heading);
+  GroundPath route = PlanTo(from, {goal.point - heading * kLineUp, heading}, radius, obstacles);
+  if (!route.empty()) route.Append(GroundPath(std::vector<Vector2>{route.back(), goal.point}));
   return route;
 }
 
