@@ -116,13 +116,14 @@ bool FollowRoadTask::Plan(Autopilot& pilot) {
   if (road.length() < 1) {
     path = PlanRoute(from, goal, radius, obstacles);
   } else {
-    // Onto the road facing along the route, along it, and off it to the goal.
+    // Onto the road facing along the route, along it (around whatever stands on it), and off
+    // it to the goal.
     const GroundPath on = PlanRoute(from, {road.front(), true, road.DirectionAt(0)}, radius, obstacles);
-    const GroundPath off =
-        PlanRoute({road.back(), road.DirectionAt(road.length())}, goal, radius, obstacles);
-    if (on.empty() || off.empty()) return false;
+    const GroundPath along = RepairPath(road, radius, obstacles);
+    const GroundPath off = PlanRoute({road.back(), road.DirectionAt(road.length())}, goal, radius, obstacles);
+    if (on.empty() || along.empty() || off.empty()) return false;
     path = on;
-    path.Append(road);
+    path.Append(along);
     path.Append(off);
   }
   if (path.empty()) return false;
@@ -132,18 +133,8 @@ bool FollowRoadTask::Plan(Autopilot& pilot) {
 }
 
 TaskState FollowRoadTask::Frame(Autopilot& pilot) {
-  if (!planned_) {
+  if (!planned_ || drive_.stuck()) {
     if (!Plan(pilot)) return TaskState::Failed;
-  } else if (drive_.stuck()) {
-    // Stuck on the way: the rest is planned as a plain drive from here.
-    const CarController* car = pilot.Driven();
-    if (!car || ++plans_ > kMaxPlans) return TaskState::Failed;
-    const VehicleReading v = ReadVehicle(*car);
-    const float radius = PlanningRadius(*car, drive_.options().turnSpeed, drive_.options().radiusMargin);
-    GroundPath rest = PlanRoute(v.state().reference, ReferenceGoal(v, goal_), radius,
-                                ObstaclesFor(pilot.world(), *car, drive_.options().clearance));
-    if (rest.empty()) return TaskState::Failed;
-    drive_.Follow(std::move(rest));
   }
   return drive_.arrived() ? TaskState::Done : TaskState::Running;
 }

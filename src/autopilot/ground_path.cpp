@@ -81,6 +81,14 @@ float GroundPath::CurvatureAt(float s, float span) const {
   return turned / (b - a);
 }
 
+GroundPath GroundPath::Stretch(float from, float to) const {
+  std::vector<Vector2> pts{PointAt(from)};
+  for (size_t i = 0; i < points_.size(); ++i)
+    if (lengths_[i] > from && lengths_[i] < to) pts.push_back(points_[i]);
+  pts.push_back(PointAt(to));
+  return GroundPath(pts);
+}
+
 void GroundPath::Append(const GroundPath& next) {
   for (Vector2 p : next.points_) {
     if (!points_.empty() && Vector2::Distance(p, points_.back()) < 0.01f) continue;

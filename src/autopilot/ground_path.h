@@ -14,6 +14,10 @@ class GroundPath {
   explicit GroundPath(const std::vector<Vector2>& points);
 
   const std::vector<Vector2>& points() const { return points_; }
+  // The arc length at each point.
+  const std::vector<float>& lengths() const { return lengths_; }
+  // The stretch between arc lengths `from` and `to` (its corners and both ends).
+  GroundPath Stretch(float from, float to) const;
   bool empty() const { return points_.empty(); }
   float length() const { return lengths_.empty() ? 0 : lengths_.back(); }
   Vector2 front() const { return points_.front(); }

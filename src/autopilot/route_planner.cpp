@@ -18,8 +18,6 @@ namespace {
 constexpr float kLift = 0.3f;
 // Paths are checked this often, m.
 constexpr float kCheckStep = 0.75f;
-// A goal with a heading is driven into over this last straight, m.
-constexpr float kLineUp = 5;
 }  // namespace
 
 Obstacles::Obstacles(World& world, float clearance) : world_(world), clearance_(clearance) {}
@@ -46,6 +44,34 @@ bool PathClear(const GroundPath& path, const Obstacles& obstacles, float skip) {
   for (float s = skip; s <= path.length() - skip; s += kCheckStep)
     if (obstacles.Blocked(path.PointAt(s))) return false;
   return true;
+}
+
+GroundPath RepairPath(const GroundPath& path, float radius, const Obstacles& obstacles, float skip) {
+  const float margin = 2 * radius;
+  GroundPath repaired;
+  float kept = 0;  // the path is taken over up to here
+  for (float s = skip; s <= path.length() - skip; s += kCheckStep) {
+    if (!obstacles.Blocked(path.PointAt(s))) continue;
+    // The blocked stretch, and clear points a margin before and after it.
+    float end = s;
+    while (end < path.length() && obstacles.Blocked(path.PointAt(end))) end += kCheckStep;
+    float a = std::max(kept, s - margin), b = std::min(path.length(), end + margin);
+    while (a > kept && obstacles.Blocked(path.PointAt(a))) a = std::max(kept, a - kCheckStep);
+    while (b < path.length() && obstacles.Blocked(path.PointAt(b))) b = std::min(path.length(), b + kCheckStep);
+    GridSearch search;
+    const Vector2 from = path.PointAt(a), to = path.PointAt(b);
+    search.min = {std::min(from.x, to.x) - 30, std::min(from.y, to.y) - 30};
+    search.max = {std::max(from.x, to.x) + 30, std::max(from.y, to.y) + 30};
+    const std::vector<Vector2> around = PlanAround(from, to, search, obstacles.AsCallback());
+    if (around.empty()) return {};
+    repaired.Append(path.Stretch(kept, a));
+    repaired.Append(GroundPath(around));
+    kept = b;
+    s = b;
+  }
+  if (kept == 0) return path;
+  repaired.Append(path.Stretch(kept, path.length()));
+  return repaired;
 }
 
 namespace {
@@ -85,7 +111,7 @@ GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius
   if (!goal.hasHeading) return PlanTo(from, {goal.point, Normalized(goal.point - from.position)}, radius, obstacles);
   // A goal with a heading is reached on a straight, so the vehicle stands lined up.
   const Vector2 heading = Normalized(goal.heading);
-  GroundPath route = PlanTo(from, {goal.point - heading * kLineUp, heading}, radius, obstacles);
+  GroundPath route = PlanTo(from, {goal.point - heading * goal.lineUp, heading}, radius, obstacles);
   if (!route.empty()) route.Append(GroundPath(std::vector<Vector2>{route.back(), goal.point}));
   return route;
 }

@@ -37,11 +37,16 @@ struct RouteGoal {
   Vector2 point;
   bool hasHeading = false;
   Vector2 heading{0, 1};
+  float lineUp = 5;  // m of straight before a goal with a heading (a trailer needs more)
 };
 
 // The way from `from` (the vehicle's reference pose) to `goal`, for a turning radius of
 // `radius`. Empty when there is none.
 GroundPath PlanRoute(const GroundPose& from, const RouteGoal& goal, float radius, const Obstacles& obstacles);
+
+// `path` with every stretch that touches something replaced by a way around it (a road with a
+// lamp post in a lane's mouth, a parked machine). Empty when some stretch has no way around.
+GroundPath RepairPath(const GroundPath& path, float radius, const Obstacles& obstacles, float skip = 0);
 
 // Whether every point of `path` is clear, skipping the first and last `skip` metres (where the
 // vehicle stands and where it goes may touch something on purpose).
