@@ -75,70 +75,50 @@ DriveCommand PathDrive::Step(Autopilot& pilot) {
   return c;
 }
 
-GoToTask::GoToTask(std::string what, RouteGoal goal, DriveOptions options)
+PlannedDriveTask::PlannedDriveTask(std::string what, RouteGoal goal, DriveOptions options)
     : what_(std::move(what)), goal_(goal), drive_(options) {}
 
-bool GoToTask::Plan(Autopilot& pilot) {
+bool PlannedDriveTask::Plan(Autopilot& pilot) {
   const CarController* car = pilot.Driven();
   if (!car || ++plans_ > kMaxPlans) return false;
   const VehicleReading v = ReadVehicle(*car);
   const float radius = PlanningRadius(*car, drive_.options().turnSpeed, drive_.options().radiusMargin);
   const Obstacles obstacles = ObstaclesFor(pilot.world(), *car, drive_.options().clearance);
-  GroundPath path = PlanRoute(v.state().reference, ReferenceGoal(v, goal_), radius, obstacles);
+  GroundPath path = MakePath(pilot, v.state().reference, ReferenceGoal(v, goal_), radius, obstacles);
   if (path.empty()) return false;
   drive_.Follow(std::move(path));
   planned_ = true;
   return true;
 }
 
-TaskState GoToTask::Frame(Autopilot& pilot) {
+TaskState PlannedDriveTask::Frame(Autopilot& pilot) {
   if (!planned_ || drive_.stuck()) {
     if (!Plan(pilot)) return TaskState::Failed;
   }
   return drive_.arrived() ? TaskState::Done : TaskState::Running;
 }
 
-DriveCommand GoToTask::Drive(Autopilot& pilot) { return planned_ ? drive_.Step(pilot) : DriveCommand::Hold(); }
+DriveCommand PlannedDriveTask::Drive(Autopilot& pilot) { return planned_ ? drive_.Step(pilot) : DriveCommand::Hold(); }
 
-FollowRoadTask::FollowRoadTask(std::string what, RouteGoal goal, DriveOptions options)
-    : what_(std::move(what)), goal_(goal), drive_(options) {}
+GroundPath GoToTask::MakePath(Autopilot&, const GroundPose& from, const RouteGoal& goal, float radius,
+                              const Obstacles& obstacles) {
+  return PlanRoute(from, goal, radius, obstacles);
+}
 
-bool FollowRoadTask::Plan(Autopilot& pilot) {
-  const CarController* car = pilot.Driven();
-  if (!car || ++plans_ > kMaxPlans) return false;
-  const VehicleReading v = ReadVehicle(*car);
-  const float radius = PlanningRadius(*car, drive_.options().turnSpeed, drive_.options().radiusMargin);
-  const Obstacles obstacles = ObstaclesFor(pilot.world(), *car, drive_.options().clearance);
-  const GroundPose from = v.state().reference;
-  const RouteGoal goal = ReferenceGoal(v, goal_);
+GroundPath FollowRoadTask::MakePath(Autopilot& pilot, const GroundPose& from, const RouteGoal& goal, float radius,
+                                    const Obstacles& obstacles) {
   const GroundPath road = RoadsOf(pilot.world()).Route(from.position, goal.point);
-  GroundPath path;
-  if (road.length() < 1) {
-    path = PlanRoute(from, goal, radius, obstacles);
-  } else {
-    // Onto the road facing along the route, along it (around whatever stands on it), and off
-    // it to the goal.
-    const GroundPath on = PlanRoute(from, {road.front(), true, road.DirectionAt(0)}, radius, obstacles);
-    const GroundPath along = RepairPath(road, radius, obstacles);
-    const GroundPath off = PlanRoute({road.back(), road.DirectionAt(road.length())}, goal, radius, obstacles);
-    if (on.empty() || along.empty() || off.empty()) return false;
-    path = on;
-    path.Append(along);
-    path.Append(off);
-  }
-  if (path.empty()) return false;
-  drive_.Follow(std::move(path));
-  planned_ = true;
-  return true;
+  if (road.length() < 1) return PlanRoute(from, goal, radius, obstacles);
+  // Onto the road facing along the route, along it (around whatever stands on it), and off it
+  // to the goal.
+  const GroundPath on = PlanRoute(from, {road.front(), true, road.DirectionAt(0)}, radius, obstacles);
+  const GroundPath along = RepairPath(road, radius, obstacles);
+  const GroundPath off = PlanRoute({road.back(), road.DirectionAt(road.length())}, goal, radius, obstacles);
+  if (on.empty() || along.empty() || off.empty()) return {};
+  GroundPath path = on;
+  path.Append(along);
+  path.Append(off);
+  return path;
 }
-
-TaskState FollowRoadTask::Frame(Autopilot& pilot) {
-  if (!planned_ || drive_.stuck()) {
-    if (!Plan(pilot)) return TaskState::Failed;
-  }
-  return drive_.arrived() ? TaskState::Done : TaskState::Running;
-}
-
-DriveCommand FollowRoadTask::Drive(Autopilot& pilot) { return planned_ ? drive_.Step(pilot) : DriveCommand::Hold(); }
 
 }  // namespace furrow

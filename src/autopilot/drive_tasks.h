@@ -47,13 +47,19 @@ class PathDrive {
   bool stuck_ = false;
 };
 
-class GoToTask : public AutopilotTask {
+// A drive on a path it plans itself on its first frame (and again from where the vehicle is
+// when it gets stuck); done on arrival.
+class PlannedDriveTask : public AutopilotTask {
  public:
-  // `goal` is where the vehicle's origin should end.
-  GoToTask(std::string what, RouteGoal goal, DriveOptions options = {});
+  PlannedDriveTask(std::string what, RouteGoal goal, DriveOptions options);
   std::string Describe() const override { return what_; }
   TaskState Frame(Autopilot& pilot) override;
   DriveCommand Drive(Autopilot& pilot) override;
+
+ protected:
+  // The way for the vehicle's reference point from `from` to `goal` (both for that point).
+  virtual GroundPath MakePath(Autopilot& pilot, const GroundPose& from, const RouteGoal& goal, float radius,
+                              const Obstacles& obstacles) = 0;
 
  private:
   bool Plan(Autopilot& pilot);
@@ -64,20 +70,27 @@ class GoToTask : public AutopilotTask {
   int plans_ = 0;
 };
 
-class FollowRoadTask : public AutopilotTask {
+// To a point (and a heading), around what stands in the way. `goal` is where the vehicle's
+// origin should end.
+class GoToTask : public PlannedDriveTask {
  public:
-  FollowRoadTask(std::string what, RouteGoal goal, DriveOptions options = {});
-  std::string Describe() const override { return what_; }
-  TaskState Frame(Autopilot& pilot) override;
-  DriveCommand Drive(Autopilot& pilot) override;
+  GoToTask(std::string what, RouteGoal goal, DriveOptions options = {})
+      : PlannedDriveTask(std::move(what), goal, options) {}
 
- private:
-  bool Plan(Autopilot& pilot);
-  std::string what_;
-  RouteGoal goal_;
-  PathDrive drive_;
-  bool planned_ = false;
-  int plans_ = 0;
+ protected:
+  GroundPath MakePath(Autopilot& pilot, const GroundPose& from, const RouteGoal& goal, float radius,
+                      const Obstacles& obstacles) override;
+};
+
+// Onto the nearest road, along the roads' centre lines, and off them to the goal.
+class FollowRoadTask : public PlannedDriveTask {
+ public:
+  FollowRoadTask(std::string what, RouteGoal goal, DriveOptions options = {})
+      : PlannedDriveTask(std::move(what), goal, options) {}
+
+ protected:
+  GroundPath MakePath(Autopilot& pilot, const GroundPose& from, const RouteGoal& goal, float radius,
+                      const Obstacles& obstacles) override;
 };
 
 }  // namespace furrow

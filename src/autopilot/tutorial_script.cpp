@@ -30,6 +30,31 @@ void CloseOpenCards(Autopilot& pilot) {
         if (Button* ok = c->GetComponentInChildren<Button>()) Autopilot::Press(&ok->sceneObject());
 }
 
+// Before the tank runs dry, a refill from the pause menu (500 money, five seconds standing).
+class RefuelWhenLow {
+ public:
+  void operator()(Autopilot& pilot) {
+    GameUI* hub = Hub(pilot);
+    if (!hub) return;
+    SceneObject* pauseMenu = hub->gamePanels.puasedPanel.get();
+    if (pauseMenu && pauseMenu->activeInHierarchy()) {
+      // The menu is open: the refill, if it was us who opened it.
+      if (asked_ && Autopilot::Press(pilot.world().FindByPath(kRefillButton))) asked_ = false;
+      return;
+    }
+    if (hub->fuelAmount < kLowFuel && !hub->refilling && hub->myMoney >= kRefillPrice &&
+        pilot.world().clock().timeScale > 0)
+      asked_ = Autopilot::Press(pilot.world().FindByPath(kPauseButton));
+  }
+
+ private:
+  static constexpr float kLowFuel = 0.08f;
+  static constexpr int kRefillPrice = 500;
+  static constexpr const char* kPauseButton = "/Canvas/Panels/Pause";
+  static constexpr const char* kRefillButton = "/Canvas/Pause Menu/Refill";
+  bool asked_ = false;
+};
+
 template <class T, class... Args>
 void Then(Autopilot& pilot, Args&&... args) {
   pilot.Add(std::make_unique<T>(std::forward<Args>(args)...));
@@ -61,6 +86,7 @@ class HitchTutorialImplement : public AutopilotTask {
 
 void AddTutorialScript(Autopilot& pilot) {
   pilot.AddStandingOrder(CloseOpenCards);
+  pilot.AddStandingOrder(RefuelWhenLow());
 
   Then<PressTask>(pilot, "choose the on-screen controls", "/Canvas/Control Mode/Buttons");
   Then<WaitTask>(pilot, "the tutorial starts", [](Autopilot& p) { return Step(p) == 0; }, "tutorial started", 5.0f);

@@ -15,31 +15,12 @@
 #include "platform/app/app.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "platform/window/presenters.h"
 #include "support/temp_dir.h"
+#include "support/watching_presenter.h"
 #include "vehicle/car_controller.h"
 
 namespace furrow::test {
 namespace {
-
-// The headless presenter, watching the world after each frame.
-class Watching : public Presenter {
- public:
-  explicit Watching(std::function<void(World&)> watch) : inner_(CreateHeadlessPresenter()), watch_(std::move(watch)) {}
-  bool Open(const PresenterOptions& o, std::string& e) override { return inner_->Open(o, e); }
-  void Attach(World& w) override { inner_->Attach(w); }
-  bool PumpEvents(World& w) override { return inner_->PumpEvents(w); }
-  void Present(World& w) override {
-    inner_->Present(w);
-    watch_(w);
-  }
-  bool SaveScreenshot(const std::string& p, std::string& e) override { return inner_->SaveScreenshot(p, e); }
-  void Close() override { inner_->Close(); }
-
- private:
-  std::unique_ptr<Presenter> inner_;
-  std::function<void(World&)> watch_;
-};
 
 TEST(GameMapDriving, AlongTheRoadsFromTheFarmyardToTheSellPoint) {
   RegisterGameComponents();
@@ -65,7 +46,7 @@ TEST(GameMapDriving, AlongTheRoadsFromTheFarmyardToTheSellPoint) {
   Vector2 end;
   float seconds = 0;
   hooks.make_presenter = [&](bool) {
-    return std::make_unique<Watching>([&](World& w) {
+    return std::make_unique<WatchingPresenter>([&](World& w) {
       const SceneObject* t = w.FindByPath("/Vehicles/Tractor");
       const Vector2 p = OnGround(t->transform().position());
       // The avenue (z = 0) between the lanes' junctions, and the market lane (x = 200).
