@@ -233,6 +233,45 @@ TEST(AutomationScriptFile, DragsMoveAFingerAcrossFramesThenLiftIt) {
   EXPECT_EQ(world.input().touchCount(), 0);
 }
 
+// An automatic player offered by the program: it picks the scene when the command line names
+// none, starts once that scene is loaded, and a headless run ends as soon as it is through (or
+// has given up, with its own exit code). A name the program does not offer is a bad command.
+TEST_F(Automation, AnAutomaticPlayerPicksItsSceneStartsOnItAndEndsTheRun) {
+  Write("scenes/scenes.json", R"({"scenes": ["Menu", "Field"]})");
+  Write("scenes/Menu.json", R"({"objects": []})");
+  std::string startedOn;
+  int framesSeen = 0;
+  AutoplayState outcome = AutoplayState::Done;
+  AppHooks hooks;
+  hooks.find_autoplay = [&](const std::string& name, std::string& error) -> std::optional<Autoplay> {
+    if (name != "walk") {
+      error = "there is only walk";
+      return std::nullopt;
+    }
+    Autoplay play;
+    play.scene = "Field";
+    play.start = [&](World& world) { startedOn = world.FindByName("Walker") ? "Field" : "elsewhere"; };
+    play.state = [&](World&) { return ++framesSeen < 30 ? AutoplayState::Playing : outcome; };
+    return play;
+  };
+  AppOptions o = Options("d.json");
+  o.scene.clear();
+  o.seconds = 100;
+  o.autoplay = "walk";
+  EXPECT_EQ(RunApp(o, hooks), 0);
+  EXPECT_EQ(startedOn, "Field");
+  EXPECT_EQ(framesSeen, 30) << "the run went on after the player was through";
+
+  outcome = AutoplayState::GaveUp;
+  framesSeen = 0;
+  EXPECT_EQ(RunApp(o, hooks), 5);
+  EXPECT_EQ(framesSeen, 30);
+
+  o.autoplay = "fly";
+  EXPECT_EQ(RunApp(o, hooks), 2);
+  EXPECT_EQ(RunApp(o, AppHooks{}), 2) << "a program that offers no automatic player";
+}
+
 TEST(CommandLine, OptionsAndTheirErrors) {
   std::string error;
   auto o = ParseCommandLine({"--headless", "--scene", "GameMap", "--seconds", "2.5", "--seed", "9", "--size",
@@ -246,6 +285,7 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   EXPECT_EQ(o->width, 800);
   EXPECT_EQ(o->height, 600);
   EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
+  EXPECT_EQ(ParseCommandLine({"--autoplay", "tutorial"}, error)->autoplay, "tutorial");
   const std::pair<std::vector<std::string>, const char*> bad[] = {
       {{"--seconds"}, "--seconds needs a value"},
       {{"--seconds", "abc"}, "not a valid number"},
@@ -256,6 +296,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--frame-time", "2"}, "not a frame time from 0.0001 to 1 s"},
       {{"--dump-every", "1"}, "--dump-every needs --dump"},
       {{"--fly"}, "unknown option \"--fly\""},
+      {{"--autoplay"}, "--autoplay needs a value"},
+      {{"--autoplay", ""}, "--autoplay needs a name"},
   };
   for (const auto& [args, message] : bad) {
     EXPECT_FALSE(ParseCommandLine(args, error));
