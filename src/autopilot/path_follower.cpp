@@ -41,9 +41,10 @@ DriveCommand PathFollower::Step(const VehicleState& vehicle, const SteeringGeome
   progress_ = path_.Project(at, progress_, progress_ + kSearchAhead);
   crossTrack_ = Vector2::Distance(path_.PointAt(progress_), at);
 
-  // Past the end (the vehicle stands beyond the last point) counts as there too.
+  // Past the end (the vehicle stands beyond the last point, on its last stretch) counts as
+  // there too.
   const float beyond = Vector2::Dot(at - path_.back(), path_.DirectionAt(path_.length()));
-  const bool atEnd = remaining() <= settings_.arriveTolerance || beyond > 0;
+  const bool atEnd = remaining() <= settings_.arriveTolerance || (beyond > 0 && remaining() < kSearchAhead);
   if (atEnd && (settings_.endSpeed > 0 || std::fabs(vehicle.speed) < 0.3f)) {
     arrived_ = true;
     return settings_.endSpeed > 0 ? DriveCommand{0, 0, false} : DriveCommand::Hold();

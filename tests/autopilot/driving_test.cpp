@@ -10,6 +10,7 @@
 
 #include "autopilot/autopilot.h"
 #include "autopilot/drive_tasks.h"
+#include "autopilot/work_field_task.h"
 #include "game_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
@@ -20,8 +21,9 @@
 namespace furrow::test {
 namespace {
 
-// A flat ground, the tractor facing +z, a wall 30 m ahead of it, and two roads: one along
-// x = 40 from z = -20 to 150, one along z = 150 from x = -100 to 100.
+// A flat ground, the tractor facing +z, a wall 30 m ahead of it, two roads (one along x = 40
+// from z = -20 to 150, one along z = 150 from x = -100 to 100) and a 60 x 40 m field of 15 x 15
+// grid cells around (0, 100).
 const char* const kGround = R"({"objects": [
   {"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"center": [0, -1, 60], "size": [400, 2, 400]}}]},
   {"name": "Tractor", "template": "Tractor", "position": [0, 1.1, 0]},
@@ -30,6 +32,8 @@ const char* const kGround = R"({"objects": [
   {"name": "Roads", "components": [{"type": "Placement", "fields": {"template": "RoadTile", "lines": [
     {"points": [[40, 0, -20], [40, 0, 150]], "spacing": 8},
     {"points": [[-100, 0, 150], [100, 0, 150]], "spacing": 8}]}}]},
+  {"name": "Field", "position": [0, 0.02, 100],
+   "components": [{"type": "MeshFilter", "fields": {"shape": "plane", "size": [60, 1, 40], "segments": 15}}]},
   {"name": "Autopilot", "components": [{"type": "Autopilot", "fields": {"vehicle": "/Tractor"}}]}
 ]})";
 
@@ -98,6 +102,42 @@ TEST_F(SmallGround, FollowsTheRoadsCentreLinesAcrossTheJunction) {
   EXPECT_TRUE(reachedFirstRoad);
   EXPECT_LT(worstOnRoad, 1.0f);
   EXPECT_LT(Vector2::Distance(Tractor(), {90, 165}), 1.0f);
+}
+
+TEST_F(SmallGround, WorksTheFieldInPassesThroughEveryRowWithForwardTurnsOnTheHeadland) {
+  // A pass counts for its row when the rear axle runs along the row's middle over the field.
+  const float pitch = 40.0f / 15;
+  float minX[15], maxX[15];
+  for (int r = 0; r < 15; ++r) minX[r] = 1e9f, maxX[r] = -1e9f;
+  auto allRowsDone = [&] {
+    for (int r = 0; r < 15; ++r)
+      if (maxX[r] - minX[r] < 56) return false;
+    return true;
+  };
+  pilot->Add(std::make_unique<WorkFieldTask>("the field", Ref<SceneObject>(world.FindByName("Field")),
+                                             [&](Autopilot&) { return allRowsDone(); }));
+  float farthestOut = 0;
+  bool onField = false, reversed = false;
+  RunUntilDone(900, [&] {
+    const Vector2 axle = OnGround(tractor->transform().TransformPoint({0, 0, -0.9f}));
+    // Rows are numbered from the right of +x, which is -z: row 0 lies at z = 120 - pitch / 2.
+    const int row = static_cast<int>(std::floor((120 - axle.y) / pitch));
+    const float middle = 120 - pitch * (static_cast<float>(row) + 0.5f);
+    if (row >= 0 && row < 15 && std::fabs(axle.y - middle) < 0.6f && std::fabs(axle.x) < 30) {
+      minX[row] = std::min(minX[row], axle.x);
+      maxX[row] = std::max(maxX[row], axle.x);
+    }
+    // Once on the field, the turns stay on its headland.
+    const Vector2 p = Tractor();
+    const float out = std::max(std::fabs(p.x) - 30, std::fabs(p.y - 100) - 20);
+    if (out < 0) onField = true;
+    if (onField) farthestOut = std::max(farthestOut, out);
+    if (tractor->velocity < -0.5f) reversed = true;
+  });
+  ASSERT_TRUE(pilot->finished()) << "still at: " << pilot->currentTask();
+  for (int r = 0; r < 15; ++r) EXPECT_GE(maxX[r] - minX[r], 56) << "row " << r;
+  EXPECT_LT(farthestOut, 9.0f) << "the headland turns reach this far out of the field";
+  EXPECT_FALSE(reversed);
 }
 
 }  // namespace
