@@ -93,7 +93,7 @@ bool WorkFieldTask::Plan(Autopilot& pilot) {
   const float radius = PlanningRadius(*car, options_.turnSpeed, drive_.options().radiusMargin);
   // Past each edge far enough that the implement's working point clears it, and the vehicle
   // is lined up before it comes back in.
-  const float overrun = options_.overrun > 0 ? options_.overrun : TrailOf(*car) - v.referenceAhead + 1.5f;
+  const float overrun = options_.overrun > 0 ? options_.overrun : TrailOf(*car) + v.referenceAhead + 1.0f;
   const std::vector<FieldPass> passes = PlanPasses(area, radius, v.pose.position, overrun, rows);
   if (passes.empty()) return false;
 
