@@ -88,7 +88,13 @@ void AddTutorialScript(Autopilot& pilot) {
   pilot.AddStandingOrder(CloseOpenCards);
   pilot.AddStandingOrder(RefuelWhenLow());
 
-  Then<PressTask>(pilot, "choose the on-screen controls", "/Canvas/Control Mode/Buttons");
+  // A new game asks how to drive (a saved game resumes at once).
+  Then<ActTask>(pilot, "choose the controls", [](Autopilot& p) {
+    GameUI* hub = Hub(p);
+    if (!hub) return false;
+    if (Autopilot::Press(p.world().FindByPath("/Canvas/Control Mode/Buttons"))) return true;
+    return p.world().clock().timeScale > 0;
+  });
   Then<WaitTask>(pilot, "the tutorial starts", [](Autopilot& p) { return Step(p) == 0; }, "tutorial started", 5.0f);
   Then<HitchTutorialImplement>(pilot, "hitch the plow", &TutorialObjects::plow);
   Then<WaitTask>(pilot, "the plow is on", [](Autopilot& p) {
