@@ -20,6 +20,8 @@ namespace furrow {
 namespace {
 
 constexpr int kMaxRounds = 4;
+// A blocked headland turn is tried this much earlier each time, m.
+constexpr float kTrimStep = 1.5f;
 // Unworked ground is painted opaque black.
 bool Unworked(const Color& c) { return c.r * c.r + c.g * c.g + c.b * c.b + (c.a - 1) * (c.a - 1) < 1e-6f; }
 
@@ -97,18 +99,36 @@ bool WorkFieldTask::Plan(Autopilot& pilot) {
   const std::vector<FieldPass> passes = PlanPasses(area, radius, v.pose.position, overrun, rows);
   if (passes.empty()) return false;
 
-  // To the first pass, then the passes joined by headland turns.
+  // To the first pass, then the passes joined by headland turns. A turn that would touch
+  // something on the headland (a tree, a parked machine) is made earlier, into the field if it
+  // must: the ends of those two passes are left for another round.
   const Obstacles obstacles = ObstaclesFor(pilot.world(), *car, drive_.options().clearance);
+  std::vector<Vector2> starts, ends;
+  for (const FieldPass& p : passes) {
+    starts.push_back(p.start);
+    ends.push_back(p.end);
+  }
+  std::vector<GroundPath> turns;
+  for (size_t i = 0; i + 1 < passes.size(); ++i) {
+    const Vector2 dir = Normalized(ends[i] - starts[i]);
+    const Vector2 next = Normalized(passes[i + 1].end - passes[i + 1].start);
+    GroundPath turn;
+    for (float trim = 0; trim <= overrun + 2 * radius; trim += kTrimStep) {
+      turn = DubinsPath({ends[i] - dir * trim, dir}, {starts[i + 1] + next * trim, next}, radius);
+      if (PathClear(turn, obstacles)) {
+        ends[i] = ends[i] - dir * trim;
+        starts[i + 1] = starts[i + 1] + next * trim;
+        break;
+      }
+    }
+    turns.push_back(turn);
+  }
   const Vector2 firstDir = Normalized(passes[0].end - passes[0].start);
-  GroundPath path = PlanRoute(v.state().reference, {passes[0].start, true, firstDir}, radius, obstacles);
+  GroundPath path = PlanRoute(v.state().reference, {starts[0], true, firstDir}, radius, obstacles);
   if (path.empty()) return false;
   for (size_t i = 0; i < passes.size(); ++i) {
-    path.Append(GroundPath(std::vector<Vector2>{passes[i].start, passes[i].end}));
-    if (i + 1 < passes.size()) {
-      const Vector2 dir = Normalized(passes[i].end - passes[i].start);
-      const Vector2 next = Normalized(passes[i + 1].end - passes[i + 1].start);
-      path.Append(DubinsPath({passes[i].end, dir}, {passes[i + 1].start, next}, radius));
-    }
+    path.Append(GroundPath(std::vector<Vector2>{starts[i], ends[i]}));
+    if (i < turns.size()) path.Append(turns[i]);
   }
   drive_.Follow(std::move(path));
   planned_ = true;

@@ -12,6 +12,7 @@
 #include "autopilot/drive_tasks.h"
 #include "autopilot/work_field_task.h"
 #include "game_components.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -138,6 +139,37 @@ TEST_F(SmallGround, WorksTheFieldInPassesThroughEveryRowWithForwardTurnsOnTheHea
   for (int r = 0; r < 15; ++r) EXPECT_GE(maxX[r] - minX[r], 56) << "row " << r;
   EXPECT_LT(farthestOut, 9.0f) << "the headland turns reach this far out of the field";
   EXPECT_FALSE(reversed);
+}
+
+TEST_F(SmallGround, TurnsEarlierWhereSomethingStandsOnTheHeadland) {
+  // A hedge along the field's east end, 6 m out: the turns there come inside the field.
+  SceneObject& hedge = world.CreateObject("Hedge");
+  hedge.transform().SetPosition({36.5f, 1, 100});
+  hedge.AddComponent<BoxCollider>().size = {1, 2, 60};
+  const float pitch = 40.0f / 15;
+  float minX[15], maxX[15];
+  for (int r = 0; r < 15; ++r) minX[r] = 1e9f, maxX[r] = -1e9f;
+  auto rowsDone = [&] {
+    for (int r = 0; r < 15; ++r)
+      if (minX[r] > -25 || maxX[r] < 15) return false;
+    return true;
+  };
+  pilot->Add(std::make_unique<WorkFieldTask>("the field", Ref<SceneObject>(world.FindByName("Field")),
+                                             [&](Autopilot&) { return rowsDone(); }));
+  float closest = 1e9f;
+  RunUntilDone(900, [&] {
+    const Vector2 axle = OnGround(tractor->transform().TransformPoint({0, 0, -0.9f}));
+    const int row = static_cast<int>(std::floor((120 - axle.y) / pitch));
+    if (row >= 0 && row < 15 && std::fabs(axle.y - (120 - pitch * (static_cast<float>(row) + 0.5f))) < 0.6f) {
+      minX[row] = std::min(minX[row], axle.x);
+      maxX[row] = std::max(maxX[row], axle.x);
+    }
+    // The tractor's nose and tail against the hedge's west face.
+    for (float z : {2.2f, -1.5f})
+      closest = std::min(closest, 36.0f - tractor->transform().TransformPoint({0, 0, z}).x);
+  });
+  ASSERT_TRUE(pilot->finished()) << "still at: " << pilot->currentTask();
+  EXPECT_GT(closest, 0.5f) << "the tractor came this close to the hedge";
 }
 
 }  // namespace
