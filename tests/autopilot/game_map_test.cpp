@@ -1,6 +1,8 @@
 // The autopilot on the game map, run by the app as a game's automatic player: a new game's
 // control choice, then the tractor from the farmyard along the farm lane, the main avenue and
-// the market lane to the sell point, parked there facing north.
+// the market lane to the sell point, parked there facing north; then a change to the combine
+// (it steers with its rear wheels) and the combine across the farmyard, between the parked
+// implements, to the wheat head, stopping short of it facing it.
 #include <cmath>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "autopilot/drive_tasks.h"
 #include "autopilot/hud_tasks.h"
 #include "autopilot/park_task.h"
+#include "autopilot/vehicle_switch_task.h"
 #include "game_components.h"
 #include "game_setup.h"
 #include "platform/app/app.h"
@@ -22,7 +25,7 @@
 namespace furrow::test {
 namespace {
 
-TEST(GameMapDriving, AlongTheRoadsFromTheFarmyardToTheSellPoint) {
+TEST(GameMapDriving, TheTractorAlongTheRoadsToTheSellPointThenTheCombineToItsHead) {
   RegisterGameComponents();
   TempDir dir;
   AppHooks hooks = GameAppHooks(FURROW_SOURCE_DIR "/assets");
@@ -35,6 +38,10 @@ TEST(GameMapDriving, AlongTheRoadsFromTheFarmyardToTheSellPoint) {
       const SceneObject* sell = world.FindByPath("/Sell Point/Sell Place");
       ASSERT_NE(sell, nullptr);
       pilot.Add(std::make_unique<FollowRoadTask>("to the sell point", RouteGoal{PlaceMiddle(*sell), true, {0, 1}}));
+      SceneObject* combine = world.FindByPath("/Vehicles/Combine");
+      pilot.Add(std::make_unique<SwitchVehicleTask>("to the combine", Ref<Transform>(&combine->transform()),
+                                                    "/Canvas/Panels/Controls/Change Vehicle"));
+      pilot.Add(std::make_unique<GoToTask>("to the wheat head", RouteGoal{{-188, -128}, true, {0, -1}}));
     };
     play.state = [](World& world) {
       const Autopilot* pilot = world.FindByName("Autopilot")->GetComponent<Autopilot>();
@@ -43,7 +50,9 @@ TEST(GameMapDriving, AlongTheRoadsFromTheFarmyardToTheSellPoint) {
     return std::optional<Autoplay>(play);
   };
   float worstOnAvenue = 0, worstOnLane = 0;
-  Vector2 end;
+  Vector2 end, combineEnd;
+  Vector2 combineFacing;
+  float closestToImplements = 1e9f;
   float seconds = 0;
   hooks.make_presenter = [&](bool) {
     return std::make_unique<WatchingPresenter>([&](World& w) {
@@ -52,21 +61,32 @@ TEST(GameMapDriving, AlongTheRoadsFromTheFarmyardToTheSellPoint) {
       // The avenue (z = 0) between the lanes' junctions, and the market lane (x = 200).
       if (p.x > -160 && p.x < 180 && std::fabs(p.y) < 6) worstOnAvenue = std::max(worstOnAvenue, std::fabs(p.y));
       if (p.y > 15 && p.y < 35 && std::fabs(p.x - 200) < 6) worstOnLane = std::max(worstOnLane, std::fabs(p.x - 200));
-      end = p;
+      if (Vector2::Distance(p, {222, 70}) < 3) end = p;
+      const SceneObject* c = w.FindByPath("/Vehicles/Combine");
+      combineEnd = OnGround(c->transform().position());
+      combineFacing = OnGround(c->transform().forward());
+      // The combine's body (3 m wide) against the trailer's and the heads' boxes.
+      for (const char* implement : {"/Implements/Trailer", "/Implements/Corn Head", "/Implements/Wheat Head"}) {
+        const SceneObject* i = w.FindByPath(implement);
+        closestToImplements = std::min(closestToImplements, Vector2::Distance(OnGround(i->transform().position()), combineEnd));
+      }
       seconds = static_cast<float>(w.clock().time);
     });
   };
   AppOptions options;
   options.headless = true;
-  options.seconds = 400;
+  options.seconds = 600;
   options.frameTime = 0.1f;
   options.storePath = dir.File("store.db");
   options.autoplay = "roads";
   ASSERT_EQ(RunApp(options, hooks), 0);
-  EXPECT_LT(seconds, 390) << "the trip did not end";
+  EXPECT_LT(seconds, 590) << "the trips did not end";
   EXPECT_LT(worstOnAvenue, 1.0f);
   EXPECT_LT(worstOnLane, 1.0f);
   EXPECT_LT(Vector2::Distance(end, {222, 70}), 1.5f) << end.x << ", " << end.y;
+  EXPECT_LT(Vector2::Distance(combineEnd, {-188, -128}), 1.0f) << combineEnd.x << ", " << combineEnd.y;
+  EXPECT_GT(Vector2::Dot(Normalized(combineFacing), {0, -1}), 0.97f);
+  EXPECT_GT(closestToImplements, 5.0f) << "the combine's middle came this close to a parked implement";
 }
 
 }  // namespace
