@@ -14,6 +14,11 @@ TaskState PressTask::Frame(Autopilot& pilot) {
   return Autopilot::Press(find_(pilot)) ? TaskState::Done : TaskState::Running;
 }
 
+TaskState LaterTask::Frame(Autopilot& pilot) {
+  if (!task_) task_ = make_(pilot);
+  return task_ ? task_->Frame(pilot) : TaskState::Failed;
+}
+
 TaskState WaitTask::Frame(Autopilot& pilot) {
   if (started_ < 0) started_ = pilot.Now();
   if (until_(pilot)) {

@@ -2,6 +2,7 @@
 // The tasks that drive nowhere: pressing a HUD button as a player would, waiting until
 // something holds (standing still, brakes on), and noting a milestone when it does.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "autopilot/autopilot_task.h"
@@ -41,6 +42,21 @@ class WaitTask : public AutopilotTask {
   std::string milestone_;
   float timeout_;
   float started_ = -1;
+};
+
+// A task made only when its turn comes, from what the world is like then.
+class LaterTask : public AutopilotTask {
+ public:
+  using Make = std::function<std::unique_ptr<AutopilotTask>(Autopilot&)>;
+  LaterTask(std::string what, Make make) : what_(std::move(what)), make_(std::move(make)) {}
+  std::string Describe() const override { return task_ ? task_->Describe() : what_; }
+  TaskState Frame(Autopilot& pilot) override;
+  DriveCommand Drive(Autopilot& pilot) override { return task_ ? task_->Drive(pilot) : DriveCommand::Hold(); }
+
+ private:
+  std::string what_;
+  Make make_;
+  std::unique_ptr<AutopilotTask> task_;
 };
 
 // Runs `action` once (a player operation, a choice) and is done.
