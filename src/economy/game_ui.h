@@ -74,6 +74,7 @@ class GameUI : public PlayState, public FullMapSwitch {
   void GetFreeMoney();           // asks for a rewarded video
   void RewardFreeCoin();         // its reward: 2000
   void SaveGame();               // the save button's answer once the game is written
+  void SaveFailed();             // ... and when it could not be (the button stays pressable)
 
   // The reward kinds of a rewarded video.
   static constexpr int kRewardMoney = 1;

@@ -90,4 +90,9 @@ void GameUI::SaveGame() {
     if (Button* save = holder->sceneObject().GetComponent<Button>()) save->interactable = false;
 }
 
+// The old save is still whole; the player may try again.
+void GameUI::SaveFailed() {
+  if (Text* label = SavedUI.get()) label->text = "SAVE FAILED";
+}
+
 }  // namespace furrow
