@@ -461,6 +461,7 @@ void Simulation::RebuildDirty() {
 }
 
 void Simulation::Refresh() {
+  DropDestroyed();
   if (stamps_dirty_) SyncStamps();
   RebuildDirty();
 }
