@@ -6,6 +6,7 @@
 #include "vehicle/dashboard.h"
 #include "vehicle/debug_info.h"
 #include "vehicle/steering_wheel.h"
+#include "vehicle/trailer_controller.h"
 #include "vehicle/vehicle_component.h"
 
 namespace furrow {
@@ -17,6 +18,7 @@ void RegisterVehicleComponents(ComponentRegistry& r) {
   r.Register<DebugInfo>("DebugInfo");
   r.Register<GUIController>("GUIController");
   r.Register<VehicleComponent>("VehicleComponent");
+  r.Register<TrailerController>("TrailerController");
 }
 
 }  // namespace furrow
