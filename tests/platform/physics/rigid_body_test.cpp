@@ -138,6 +138,32 @@ TEST_F(RigidBodyTest, ADestroyedBodyIsOutOfTheStepsBeforeTheFlushAndCanBeReplace
   EXPECT_EQ(hit.rigidbody.get(), &replacement);
 }
 
+TEST_F(RigidBodyTest, AnAutomaticCentreOfMassSitsInTheMiddleOfTheShape) {
+  MeshGround();
+  // An implement whose shape lies 3 m behind its origin (the hitch), one body with its centre
+  // of mass left at the origin and one with the automatic centre.
+  auto implement = [&](float x, bool automatic) -> SceneObject& {
+    SceneObject& o = world.CreateObject("Implement");
+    o.transform().SetPosition({x, 0.5f, 0});
+    BoxCollider& box = o.AddComponent<BoxCollider>();
+    box.center = {0, 0.5f, -3};
+    box.size = {2, 1, 2};
+    RigidBody& body = o.AddComponent<RigidBody>();
+    body.mass = 500;
+    body.automaticCenterOfMass = automatic;
+    return o;
+  };
+  SceneObject& balanced = implement(0, true);
+  SceneObject& tipping = implement(10, false);
+  Run(3);
+  EXPECT_LT(Vector3::Angle(balanced.transform().up(), Vector3::Up()), 0.1f);
+  EXPECT_NEAR(balanced.transform().position().y, 0, 0.01f);
+  EXPECT_LT(Vector3::Distance(balanced.GetComponent<RigidBody>()->worldCenterOfMass(),
+                              balanced.transform().TransformPoint({0, 0.5f, -3})),
+            0.01f);
+  EXPECT_GT(Vector3::Angle(tipping.transform().up(), Vector3::Up()), 20.0f);
+}
+
 TEST_F(RigidBodyTest, ChildCollidersJoinTheBodyAboveThemUntilReparented) {
   SceneObject& tractor = Box("Tractor", {0, 0, 0}, {2, 1, 4}, 3000);
   tractor.GetComponent<RigidBody>()->useGravity = false;
