@@ -82,6 +82,8 @@ void DetachImplement(CarController& vehicle) {
       body.mass = kDetachedImplementMass;
       body.drag = kDetachedImplementDrag;
       body.angularDrag = kDetachedImplementDrag;
+      // Its shape sits off its origin (the hitch): the body balances on the shape.
+      body.automaticCenterOfMass = true;
     }
   }
   vehicle.farmingComponentMode = FarmingComponentMode::Empty;
