@@ -64,7 +64,10 @@ void VehicleGUI::Declare(Declaration<VehicleGUI>& d) {
       .Op("CarHandBrake", &VehicleGUI::CarHandBrake)
       .Op("SwitchGear", &VehicleGUI::SwitchGear)
       .Op("CameraSwitch", &VehicleGUI::CameraSwitch)
-      .Op("RestCar", &VehicleGUI::RestCar);
+      .Op("RestCar", &VehicleGUI::RestCar)
+      .Op("ActiveVehicleComponent", &VehicleGUI::ActiveVehicleComponent)
+      .Op("InactiveVehicleComponent", &VehicleGUI::InactiveVehicleComponent)
+      .Op("DisconnectVehicle", &VehicleGUI::DisconnectVehicle);
 }
 
 }  // namespace furrow

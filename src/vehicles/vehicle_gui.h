@@ -78,6 +78,11 @@ class VehicleGUI : public Component, public DrivenVehicle {
   void SwitchGear();
   void CameraSwitch();
   void RestCar();
+  // The implement buttons (implement_buttons.cpp): start work on the current field (refused
+  // with a warning card when the implement does not fit the field's stage), stop work, detach.
+  void ActiveVehicleComponent();
+  void InactiveVehicleComponent();
+  void DisconnectVehicle();
 
   CarController* DrivenController() const override;
 
