@@ -13,37 +13,16 @@
 #include "game_components.h"
 #include "game_setup.h"
 #include "platform/app/app.h"
-#include "platform/app/presenter.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/text.h"
-#include "platform/window/presenters.h"
 #include "support/temp_dir.h"
+#include "watching_presenter.h"
 #include "vehicle/car_controller.h"
 #include "vehicles/vehicle_gui.h"
 
 namespace furrow::test {
 namespace {
-
-// The headless presenter, and after each presented frame a call to `watch`.
-class WatchingPresenter : public Presenter {
- public:
-  explicit WatchingPresenter(std::function<void(World&)> watch)
-      : inner_(CreateHeadlessPresenter()), watch_(std::move(watch)) {}
-  bool Open(const PresenterOptions& o, std::string& e) override { return inner_->Open(o, e); }
-  void Attach(World& w) override { inner_->Attach(w); }
-  bool PumpEvents(World& w) override { return inner_->PumpEvents(w); }
-  void Present(World& w) override {
-    inner_->Present(w);
-    watch_(w);
-  }
-  bool SaveScreenshot(const std::string& p, std::string& e) override { return inner_->SaveScreenshot(p, e); }
-  void Close() override { inner_->Close(); }
-
- private:
-  std::unique_ptr<Presenter> inner_;
-  std::function<void(World&)> watch_;
-};
 
 // What the player sees at one moment.
 struct Moment {
