@@ -8,6 +8,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "play/play_state.h"
+#include "play/store_keys.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/implement_attachment.h"
 
