@@ -5,6 +5,17 @@
 
 namespace furrow {
 
+void PlaceWheelVisual(const WheelInfo& wheel) {
+  const PhysicsWheel* w = wheel.collider.get();
+  Transform* visual = wheel.visual.get();
+  if (!w || !visual) return;
+  Vector3 position;
+  Quaternion rotation;
+  w->GetWorldPose(position, rotation);
+  visual->SetPosition(position);
+  visual->SetRotation(rotation);
+}
+
 void WheelInfo::Declare(Declaration<WheelInfo>& d) {
   d.Field("collider", &WheelInfo::collider)
       .Field("visual", &WheelInfo::visual)

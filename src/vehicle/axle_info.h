@@ -19,6 +19,9 @@ struct WheelInfo {
   static void Declare(Declaration<WheelInfo>& d);
 };
 
+// Moves the wheel's visible model to its physics wheel's pose (position, then rotation).
+void PlaceWheelVisual(const WheelInfo& wheel);
+
 struct AxleInfo {
   WheelInfo leftWheel;
   WheelInfo rightWheel;

@@ -302,16 +302,7 @@ bool CarController::DetectWheelSlip(WheelInfo& wheel, const WheelReading& readin
   return wheel.slip;
 }
 
-void CarController::UpdateWheel(WheelInfo& wheel) {
-  const PhysicsWheel* w = WheelOf(wheel);
-  Transform* visual = wheel.visual.get();
-  if (!w || !visual) return;
-  Vector3 position;
-  Quaternion rotation;
-  w->GetWorldPose(position, rotation);
-  visual->SetPosition(position);
-  visual->SetRotation(rotation);
-}
+void CarController::UpdateWheel(WheelInfo& wheel) { PlaceWheelVisual(wheel); }
 
 void CarController::UpdateWheelVisuals(std::vector<AxleInfo>& axles) {
   for (AxleInfo& axle : axles) {

@@ -4,7 +4,8 @@
 // rear lights, exhaust, driver), then shares the gearbox's torque over the powered axles and
 // their wheels, cuts spinning wheels, steers with a speed-sensitive angle, applies the service
 // brake (with anti-lock), the holding brake or none, and moves the visible wheels to the
-// physics wheels. It also carries the vehicle's farming state.
+// physics wheels. It also carries the vehicle's farming state, which its collision and
+// trigger handlers keep: the implement it hitches, the field it works, the combine's tank.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,6 +26,7 @@
 namespace furrow {
 
 class Animator;
+class Collider;
 class RigidBody;
 class SceneObject;
 class Transform;
@@ -116,11 +118,19 @@ class CarController : public Component {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  // Hitching an implement driven into, and the buzz of a hard knock (implement_hitching.cpp).
+  void OnCollisionEnter(const Collision& collision) override;
+  // Trade zones, fields and plants (vehicle_contacts.cpp).
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
   static void Declare(Declaration<CarController>& d);
 
  private:
   void UpdateTrailerPlace();
+  // A combine's working head cuts a plant ahead of it into the grain tank.
+  void HarvestPlant(SceneObject& plant);
   void MeasureSpeed();
   Ref<RigidBody> body_;
   std::vector<WheelReading> readings_;

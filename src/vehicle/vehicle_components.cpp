@@ -7,6 +7,7 @@
 #include "vehicle/debug_info.h"
 #include "vehicle/horn.h"
 #include "vehicle/steering_wheel.h"
+#include "vehicle/trailer_controller.h"
 #include "vehicle/vehicle_component.h"
 
 namespace furrow {
@@ -19,6 +20,7 @@ void RegisterVehicleComponents(ComponentRegistry& r) {
   r.Register<GUIController>("GUIController");
   r.Register<Horn>("Horn");
   r.Register<VehicleComponent>("VehicleComponent");
+  r.Register<TrailerController>("TrailerController");
 }
 
 }  // namespace furrow

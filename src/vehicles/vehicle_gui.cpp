@@ -65,7 +65,10 @@ void VehicleGUI::Declare(Declaration<VehicleGUI>& d) {
       .Op("SwitchGear", &VehicleGUI::SwitchGear)
       .Op("CameraSwitch", &VehicleGUI::CameraSwitch)
       .Op("RestCar", &VehicleGUI::RestCar)
-      .Op("CarHorn", &VehicleGUI::CarHorn);
+      .Op("CarHorn", &VehicleGUI::CarHorn)
+      .Op("ActiveVehicleComponent", &VehicleGUI::ActiveVehicleComponent)
+      .Op("InactiveVehicleComponent", &VehicleGUI::InactiveVehicleComponent)
+      .Op("DisconnectVehicle", &VehicleGUI::DisconnectVehicle);
 }
 
 }  // namespace furrow

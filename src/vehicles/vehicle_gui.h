@@ -79,6 +79,11 @@ class VehicleGUI : public Component, public DrivenVehicle {
   void SwitchGear();
   void CameraSwitch();
   void RestCar();
+  // The implement buttons (implement_buttons.cpp): start work on the current field (refused
+  // with a warning card when the implement does not fit the field's stage), stop work, detach.
+  void ActiveVehicleComponent();
+  void InactiveVehicleComponent();
+  void DisconnectVehicle();
   // The horn button: the driven vehicle's horn sounds while it (or the key N) is held.
   void CarHorn(bool pressed);
 

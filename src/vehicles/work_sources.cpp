@@ -1,12 +1,15 @@
 #include "vehicles/work_sources.h"
 
 #include "platform/scene/scene_object.h"
+#include "vehicle/trailer_controller.h"
 #include "vehicle/vehicle_component.h"
 
 namespace furrow {
 
-// Trailers carry no load before their running gear takes grain and wood on.
-int TrailerLoad(const Transform&) { return 0; }
+int TrailerLoad(const Transform& trailer) {
+  const TrailerController* gear = trailer.sceneObject().GetComponent<TrailerController>();
+  return gear ? gear->HarvestStatus : 0;
+}
 
 bool ImplementWorks(const Transform& implement) {
   const VehicleComponent* c = implement.sceneObject().GetComponent<VehicleComponent>();
@@ -15,5 +18,7 @@ bool ImplementWorks(const Transform& implement) {
 
 // No field component exists yet, so no vehicle has a current field to ask about.
 FieldWork FieldWorkOf(const FarmGround&) { return {}; }
+
+FieldCrops FieldCropsOf(const FarmGround&) { return {}; }
 
 }  // namespace furrow

@@ -1,10 +1,10 @@
 #pragma once
 // What the driving HUD reads of the machinery it reports on: a trailer's load, whether an
-// implement is working, and how far a field's stage has come. These three answers are the only
-// places the HUD looks at trailers, implements and fields, so those fill them in as they
-// arrive. Until the trailer's running gear and the fields land, nothing can load a trailer or
-// make a field (a vehicle's current field can only refer to one), and each answer is what
-// holds while that is so.
+// implement is working, how far a field's stage has come and which crop is sown on it. These
+// answers are the only places the HUD looks at trailers, implements and fields. The fields'
+// own records (progress and crop) are filled in here when the fields land; until then no
+// field exists to have either, and each answer is what holds for a field with no work done
+// and nothing sown.
 #include "play/component_refs.h"
 
 namespace furrow {
@@ -23,5 +23,12 @@ struct FieldWork {
   float digged = 0;
 };
 FieldWork FieldWorkOf(const FarmGround& field);
+
+// Which crop is sown on a field.
+struct FieldCrops {
+  bool wheat = false;
+  bool corn = false;
+};
+FieldCrops FieldCropsOf(const FarmGround& field);
 
 }  // namespace furrow

@@ -19,7 +19,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "support/temp_dir.h"
-#include "support/watching_presenter.h"
+#include "game/watching_presenter.h"
 #include "vehicle/car_controller.h"
 
 namespace furrow::test {

@@ -17,7 +17,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/text.h"
 #include "support/temp_dir.h"
-#include "support/watching_presenter.h"
+#include "watching_presenter.h"
 #include "vehicle/car_controller.h"
 #include "vehicles/vehicle_gui.h"
 

@@ -111,12 +111,23 @@ TEST_F(HudLayout, EveryPanelFitsTheDesktopAndPhoneScreens) {
   const char* panels[] = {"/Canvas/Control Mode", "/Canvas/Pause Menu", "/Canvas/Tutorials/Card 0",
                           "/Canvas/Tutorials/Card 6", "/Canvas/Warnings/Warning 2", "/Canvas/Out Of Fuel",
                           "/Canvas/No Money", "/Canvas/Seed Info", "/Canvas/Full Map"};
+  // The implement buttons the driving HUD shows together: none, detach and start work (an idle
+  // implement on a field), stop work alone (a working one).
+  const std::vector<std::vector<std::string>> implementButtons = {{}, {"Detach", "Start Work"}, {"Stop Work"}};
   for (const char* set : {"Buttons Set", "Wheel Set", "Tilt Set"}) {
     for (const char* other : {"Buttons Set", "Wheel Set", "Tilt Set"})
       world.FindByPath(std::string("/Canvas/Panels/Controls/") + other, true)->SetActive(std::string(other) == set);
-    for (const Screen& s : screens) {
-      for (const std::string& p : Problems("/Canvas/Panels", s.w, s.h))
-        ADD_FAILURE() << s.w << "x" << s.h << " driving HUD with the " << set << ": " << p;
+    for (const std::vector<std::string>& shown : implementButtons) {
+      for (const char* button : {"Detach", "Start Work", "Stop Work"}) {
+        SceneObject* b = world.FindByPath(std::string("/Canvas/Panels/Controls/") + button, true);
+        ASSERT_NE(b, nullptr) << button;
+        b->SetActive(std::find(shown.begin(), shown.end(), button) != shown.end());
+      }
+      for (const Screen& s : screens) {
+        for (const std::string& p : Problems("/Canvas/Panels", s.w, s.h))
+          ADD_FAILURE() << s.w << "x" << s.h << " driving HUD with the " << set << " and " << shown.size()
+                        << " implement buttons: " << p;
+      }
     }
   }
   for (const char* panel : panels) {

@@ -17,6 +17,7 @@ void RigidBody::Declare(Declaration<RigidBody>& d) {
       .Field("drag", &RigidBody::drag)
       .Field("angularDrag", &RigidBody::angularDrag)
       .Field("centerOfMass", &RigidBody::centerOfMass)
+      .Field("automaticCenterOfMass", &RigidBody::automaticCenterOfMass)
       .Field("useGravity", &RigidBody::useGravity)
       .Field("isKinematic", &RigidBody::isKinematic)
       .Field("sleepThreshold", &RigidBody::sleepThreshold)

@@ -34,6 +34,9 @@ class RigidBody final : public Component {
   float drag = 0.0f;          // linear damping, 1/s: velocity shrinks by 1 / (1 + drag·dt) per step
   float angularDrag = 0.05f;  // angular damping, 1/s
   Vector3 centerOfMass;       // in the object's local frame
+  // Set: the centre of mass is the middle of the body's colliders (weighted by volume) and
+  // `centerOfMass` is not used, as for a body made at run time around an off-centre shape.
+  bool automaticCenterOfMass = false;
   bool useGravity = true;     // gravity is 9.81 m/s² down -y
   bool isKinematic = false;   // moved only by its transform, MovePosition and MoveRotation
   // Kinetic energy per kilogram (J/kg) under which a resting body may fall asleep after a

@@ -140,6 +140,8 @@ class World {
   void FlushDestroyed();
   // True while RunFrame is running its phases (before its end-of-frame destruction).
   bool inFrame() const { return in_frame_; }
+  // True while something marked for destruction waits for the flush.
+  bool destroyPending() const { return destroy_pending_; }
 
   // Dispatches one hook to the live, running components of an object (physics events).
   template <class F>

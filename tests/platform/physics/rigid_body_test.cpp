@@ -90,12 +90,12 @@ TEST_F(RigidBodyTest, BodyRemovedAndAddedOnALiveObject) {
   EXPECT_LT(fallen, 4.0f);
 
   // Without its body the collider is static: it stays where it is and ray casts find no body.
+  // The body is gone from the moment it is destroyed, though freed only at the frame's end.
   world.Destroy(*plow.GetComponent<RigidBody>());
-  world.RunFrame(0.02f);  // the body goes at the end of this frame
-  const float left = plow.transform().position().y;
-  EXPECT_LT(left, fallen);
+  world.RunFrame(0.02f);
+  EXPECT_FLOAT_EQ(plow.transform().position().y, fallen);
   Run(1);
-  EXPECT_FLOAT_EQ(plow.transform().position().y, left);
+  EXPECT_FLOAT_EQ(plow.transform().position().y, fallen);
   RaycastHit hit;
   ASSERT_TRUE(physics.Raycast({0, 10, 0}, Vector3::Down(), hit));
   EXPECT_EQ(hit.collider->sceneObject().name, "Plow");
@@ -110,6 +110,58 @@ TEST_F(RigidBodyTest, BodyRemovedAndAddedOnALiveObject) {
   EXPECT_NEAR(plow.transform().position().y, 0.5f, 0.01f);
   ASSERT_TRUE(physics.Raycast({0, 10, 0}, Vector3::Down(), hit));
   EXPECT_EQ(hit.rigidbody.get(), &body);
+}
+
+TEST_F(RigidBodyTest, ADestroyedBodyIsOutOfTheStepsBeforeTheFlushAndCanBeReplacedAtOnce) {
+  MeshGround();
+  SceneObject& implement = Box("Implement", {0, 5, 0}, {1, 1, 1}, 200);
+  Run(0.2f);
+  const float height = implement.transform().position().y;
+
+  // Destroyed between the steps of one frame: none of them moves it, no query sees the body.
+  world.Destroy(*implement.GetComponent<RigidBody>());
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 10, 0}, Vector3::Down(), hit));
+  EXPECT_FALSE(hit.rigidbody);
+  world.RunFrame(0.1f);  // five steps, then the flush
+  EXPECT_FLOAT_EQ(implement.transform().position().y, height);
+
+  // Destroyed and replaced before the flush: the new body is the one simulated.
+  implement.AddComponent<RigidBody>().mass = 300;
+  world.RunFrame(0.02f);
+  world.Destroy(*implement.GetComponent<RigidBody>());
+  RigidBody& replacement = implement.AddComponent<RigidBody>();
+  replacement.mass = 500;
+  Run(0.5f);
+  EXPECT_LT(implement.transform().position().y, height - 0.2f);
+  ASSERT_TRUE(physics.Raycast({0, 10, 0}, Vector3::Down(), hit));
+  EXPECT_EQ(hit.rigidbody.get(), &replacement);
+}
+
+TEST_F(RigidBodyTest, AnAutomaticCentreOfMassSitsInTheMiddleOfTheShape) {
+  MeshGround();
+  // An implement whose shape lies 3 m behind its origin (the hitch), one body with its centre
+  // of mass left at the origin and one with the automatic centre.
+  auto implement = [&](float x, bool automatic) -> SceneObject& {
+    SceneObject& o = world.CreateObject("Implement");
+    o.transform().SetPosition({x, 0.5f, 0});
+    BoxCollider& box = o.AddComponent<BoxCollider>();
+    box.center = {0, 0.5f, -3};
+    box.size = {2, 1, 2};
+    RigidBody& body = o.AddComponent<RigidBody>();
+    body.mass = 500;
+    body.automaticCenterOfMass = automatic;
+    return o;
+  };
+  SceneObject& balanced = implement(0, true);
+  SceneObject& tipping = implement(10, false);
+  Run(3);
+  EXPECT_LT(Vector3::Angle(balanced.transform().up(), Vector3::Up()), 0.1f);
+  EXPECT_NEAR(balanced.transform().position().y, 0, 0.01f);
+  EXPECT_LT(Vector3::Distance(balanced.GetComponent<RigidBody>()->worldCenterOfMass(),
+                              balanced.transform().TransformPoint({0, 0.5f, -3})),
+            0.01f);
+  EXPECT_GT(Vector3::Angle(tipping.transform().up(), Vector3::Up()), 20.0f);
 }
 
 TEST_F(RigidBodyTest, ChildCollidersJoinTheBodyAboveThemUntilReparented) {

@@ -113,6 +113,7 @@ struct BodyRecord {
   // Field values the Bullet body was made from.
   float mass = 0, drag = -1, angularDrag = -1, sleepThreshold = -1, dampingStep = 0;
   Vector3 centerOfMass;
+  bool automaticCenter = false;
   bool kinematic = false, gravity = true;
 
   bool dirty = true;    // shape, mass or frame to be rebuilt

@@ -34,6 +34,15 @@ void EraseRecord(std::vector<std::unique_ptr<R>>& list, const R* record) {
   std::erase_if(list, [record](const std::unique_ptr<R>& r) { return r.get() == record; });
 }
 
+// The components of `records` that are marked for destruction.
+template <class R, class C>
+std::vector<C*> Doomed(const std::vector<std::unique_ptr<R>>& records, C* R::*component) {
+  std::vector<C*> found;
+  for (const auto& r : records)
+    if ((r.get()->*component)->IsBeingDestroyed()) found.push_back(r.get()->*component);
+  return found;
+}
+
 }  // namespace
 
 BodyRecord::BodyRecord() = default;
@@ -111,6 +120,9 @@ void Simulation::AdoptRunningComponents() {
 void Simulation::Add(RigidBody& body) {
   if (body.record_) return;
   SceneObject& object = body.sceneObject();
+  // A body replacing one destroyed this frame takes its place at once.
+  if (auto it = body_of_object_.find(&object); it != body_of_object_.end() && it->second->body->IsBeingDestroyed())
+    Remove(*it->second->body);
   if (body_of_object_.count(&object)) {
     log::Error("a second RigidBody on " + object.Path() + " is left out of the simulation");
     return;
@@ -226,9 +238,19 @@ void Simulation::Remove(PhysicsWheel& wheel) {
 
 // --- The step -----------------------------------------------------------------------------
 
+void Simulation::DropDestroyed() {
+  if (!world_.destroyPending()) return;
+  // Listed first: each Remove erases its record.
+  for (HingeJoint* j : Doomed(joints_, &JointRecord::joint)) Remove(*j);
+  for (PhysicsWheel* w : Doomed(wheels_, &WheelRecord::wheel)) Remove(*w);
+  for (Collider* c : Doomed(colliders_, &ColliderRecord::collider)) Remove(*c);
+  for (RigidBody* b : Doomed(bodies_, &BodyRecord::body)) Remove(*b);
+}
+
 void Simulation::Step(float dt) {
   if (!(dt > 0)) return;
   step_dt_ = dt;
+  DropDestroyed();
   SyncBodies();
   SyncStamps();
   RebuildDirty();

@@ -50,6 +50,10 @@ class Simulation {
   void Remove(PhysicsWheel& wheel);
 
   void Step(float dt);
+  // Takes out what is marked for destruction: gone for the game from the moment it is marked
+  // (lookups skip it), so no step simulates it and no query finds it while it waits for the
+  // frame's flush.
+  void DropDestroyed();
 
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float max_distance, int layer_mask,
                bool hit_triggers);

@@ -100,7 +100,7 @@ void Simulation::SyncBodies() {
     }
     const RigidBody& body = *b.body;
     if (std::max(body.mass, 1e-4f) != b.mass || body.isKinematic != b.kinematic ||
-        !(body.centerOfMass == b.centerOfMass))
+        !(body.centerOfMass == b.centerOfMass) || body.automaticCenterOfMass != b.automaticCenter)
       b.dirty = true;
     ApplyBodyFields(b);
     const Transform& t = body.transform();
@@ -184,7 +184,12 @@ void Simulation::RebuildBody(BodyRecord& b) {
   // Mass shared among the colliders by volume; the inertia about the centre of mass, turned
   // to its principal axes (which Bullet wants as the body's frame).
   const btScalar mass = std::max(body.mass, 1e-4f);
-  const btVector3 com = ToBt(body.centerOfMass);
+  btVector3 com = ToBt(body.centerOfMass);
+  if (body.automaticCenterOfMass && !parts.empty()) {
+    com.setZero();
+    for (const Part& p : parts)
+      com += p.pose.getOrigin() * (total_volume > 0 ? p.collider->built.volume / total_volume : btScalar(1) / parts.size());
+  }
   btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
   for (const Part& p : parts) {
     const btScalar m = total_volume > 0 ? mass * p.collider->built.volume / total_volume : mass / parts.size();
@@ -248,6 +253,7 @@ void Simulation::RebuildBody(BodyRecord& b) {
   b.mass = mass;
   b.kinematic = kinematic;
   b.centerOfMass = body.centerOfMass;
+  b.automaticCenter = body.automaticCenterOfMass;
   b.scale = t.lossyScale();
   // Make the field pass set everything again on the rebuilt body.
   b.drag = b.angularDrag = b.sleepThreshold = -1;
@@ -461,6 +467,7 @@ void Simulation::RebuildDirty() {
 }
 
 void Simulation::Refresh() {
+  DropDestroyed();
   if (stamps_dirty_) SyncStamps();
   RebuildDirty();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The headless presenter, and after each presented frame a call to `watch`: a scenario run by
-// the app looks at the world as the player would see it.
+// The headless presenter, and after each presented frame a call to `watch`: a whole-game run
+// looks at the world at the moments it cares about instead of dumping all of it.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/app/presenter.h"
 #include "platform/window/presenters.h"
