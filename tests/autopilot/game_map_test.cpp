@@ -10,6 +10,7 @@
 
 #include "autopilot/autopilot.h"
 #include "autopilot/drive_tasks.h"
+#include "autopilot/hitch_task.h"
 #include "autopilot/hud_tasks.h"
 #include "autopilot/park_task.h"
 #include "autopilot/vehicle_switch_task.h"
@@ -87,6 +88,67 @@ TEST(GameMapDriving, TheTractorAlongTheRoadsToTheSellPointThenTheCombineToItsHea
   EXPECT_LT(Vector2::Distance(combineEnd, {-188, -128}), 1.0f) << combineEnd.x << ", " << combineEnd.y;
   EXPECT_GT(Vector2::Dot(Normalized(combineFacing), {0, -1}), 0.97f);
   EXPECT_GT(closestToImplements, 5.0f) << "the combine's middle came this close to a parked implement";
+}
+
+// The tail of the tutorial without the field: the combine hitches its wheat head and parks in
+// the open, the tractor hitches the trailer and brings it alongside the combine, into its
+// unloading spot.
+TEST(GameMapDriving, TheCombineTakesItsHeadAndTheTractorParksTheTrailerBesideIt) {
+  RegisterGameComponents();
+  TempDir dir;
+  AppHooks hooks = GameAppHooks(FURROW_SOURCE_DIR "/assets");
+  hooks.find_autoplay = [](const std::string&, std::string&) {
+    Autoplay play;
+    play.scene = "GameMap";
+    play.start = [](World& world) {
+      Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
+      auto at = [&](const char* path) { return Ref<Transform>(&world.FindByPath(path)->transform()); };
+      const char* change = "/Canvas/Panels/Controls/Change Vehicle";
+      CarController* combine = world.FindByPath("/Vehicles/Combine")->GetComponent<CarController>();
+      pilot.Add(std::make_unique<PressTask>("choose the controls", "/Canvas/Control Mode/Buttons"));
+      pilot.Add(std::make_unique<SwitchVehicleTask>("to the combine", at("/Vehicles/Combine"), change));
+      pilot.Add(std::make_unique<HitchTask>("hitch the wheat head", at("/Implements/Wheat Head")));
+      pilot.Add(std::make_unique<GoToTask>("into the open", RouteGoal{{-75, -105}, true, {1, 0}}));
+      pilot.Add(std::make_unique<SwitchVehicleTask>("to the tractor", at("/Vehicles/Tractor"), change));
+      pilot.Add(std::make_unique<HitchTask>("hitch the trailer", at("/Implements/Trailer")));
+      pilot.Add(std::make_unique<ParkTowedTask>("beside the combine", combine->TrailerPlace));
+    };
+    play.state = [](World& world) {
+      const Autopilot* pilot = world.FindByName("Autopilot")->GetComponent<Autopilot>();
+      return pilot->failed() ? AutoplayState::GaveUp : pilot->finished() ? AutoplayState::Done : AutoplayState::Playing;
+    };
+    return std::optional<Autoplay>(play);
+  };
+  Vector3 trailerInPlace;
+  float alignment = 0;
+  bool headOn = false, trailerOn = false;
+  Ref<Transform> trailerAt;  // hitching takes it out of /Implements
+  hooks.make_presenter = [&](bool) {
+    return std::make_unique<WatchingPresenter>([&](World& w) {
+      const CarController* combine = w.FindByPath("/Vehicles/Combine")->GetComponent<CarController>();
+      const CarController* tractor = w.FindByPath("/Vehicles/Tractor")->GetComponent<CarController>();
+      if (!trailerAt) trailerAt = Ref<Transform>(&w.FindByPath("/Implements/Trailer")->transform());
+      const Transform& trailer = *trailerAt;
+      headOn = combine->farmingComponentMode == FarmingComponentMode::HarvestWheat;
+      trailerOn = tractor->farmingComponentMode == FarmingComponentMode::Trailer;
+      const Transform& place = combine->TrailerPlace->transform();
+      trailerInPlace = place.InverseTransformPoint(trailer.position());
+      alignment = Vector3::Dot(place.forward(), trailer.forward());
+    });
+  };
+  AppOptions options;
+  options.headless = true;
+  options.seconds = 400;
+  options.frameTime = 0.1f;
+  options.storePath = dir.File("store.db");
+  options.autoplay = "trailer";
+  ASSERT_EQ(RunApp(options, hooks), 0);
+  EXPECT_TRUE(headOn);
+  EXPECT_TRUE(trailerOn);
+  // The unloading spot is 3 m wide and 5 m long; the trailer's middle stands well inside it.
+  EXPECT_LT(std::fabs(trailerInPlace.x), 1.0f) << trailerInPlace.x;
+  EXPECT_LT(std::fabs(trailerInPlace.z), 1.5f) << trailerInPlace.z;
+  EXPECT_GT(alignment, 0.97f);
 }
 
 }  // namespace
