@@ -2,9 +2,8 @@
 // What the driving HUD reads of the machinery it reports on: a trailer's load, whether an
 // implement is working, and how far a field's stage has come. These three answers are the only
 // places the HUD looks at trailers, implements and fields, so those fill them in as they
-// arrive. Until the trailer's running gear and the fields land, nothing can load a trailer or
-// make a field (a vehicle's current field can only refer to one), and each answer is what
-// holds while that is so.
+// arrive. Until the trailer's running gear lands, nothing can load a trailer, and its answer
+// is what holds while that is so.
 #include "play/component_refs.h"
 
 namespace furrow {

@@ -24,7 +24,8 @@ void Mesh::RecalculateNormals() {
 void MeshFilter::Awake() {
   if (mesh || shape.empty()) return;
   if (shape == "box") mesh = shapes::Box(size);
-  else if (shape == "plane") mesh = shapes::Plane(size.x, size.z, segments);
+  else if (shape == "plane")
+    mesh = shapes::Plane(size.x, size.z, segments, segmentsZ > 0 ? segmentsZ : segments, unsharedVertices);
   else if (shape == "sphere") mesh = shapes::Sphere(size.x);
   else if (shape == "cylinder") mesh = shapes::Cylinder(size.x, size.y);
   else if (shape == "quad") mesh = shapes::Quad(size.x, size.y);
@@ -33,7 +34,9 @@ void MeshFilter::Awake() {
 void MeshFilter::Declare(Declaration<MeshFilter>& d) {
   d.Field("shape", &MeshFilter::shape)
       .Field("size", &MeshFilter::size)
-      .Field("segments", &MeshFilter::segments, Within(1, shapes::kMaxPlaneSegments));
+      .Field("segments", &MeshFilter::segments, Within(1, shapes::kMaxPlaneSegments))
+      .Field("segmentsZ", &MeshFilter::segmentsZ, Within(0, shapes::kMaxPlaneSegments))
+      .Field("unsharedVertices", &MeshFilter::unsharedVertices);
 }
 
 }  // namespace furrow

@@ -35,8 +35,13 @@ class MeshFilter final : public Component {
   std::string shape;
   // Size of the generated shape (box: edge lengths; plane: x and z extent; sphere: diameter).
   Vector3 size = Vector3::One();
-  // Grid cells along x and z for "plane" (a field needs at least 400 triangles), 1..1024.
+  // Grid cells of a "plane" along x, and along z too unless `segmentsZ` is set; 1..1024.
   int segments = 1;
+  // Grid cells of a "plane" along z, 1..1024; 0: as many as along x.
+  int segmentsZ = 0;
+  // A "plane" whose triangles each have vertices of their own, so that painting one
+  // triangle's vertex colours leaves its neighbours as they are (a field's worked ground).
+  bool unsharedVertices = false;
 
   void Awake() override;
   static void Declare(Declaration<MeshFilter>& d);
