@@ -3,6 +3,7 @@
 // triangles the renderer draws. Vertex colours can change every frame (worked ground is
 // painted triangle by triangle); `colorsVersion` tells the renderer to re-upload only them.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/math/color.h"
@@ -42,9 +43,16 @@ class MeshFilter final : public Component {
   // A "plane" whose triangles each have vertices of their own, so that painting one
   // triangle's vertex colours leaves its neighbours as they are (a field's worked ground).
   bool unsharedVertices = false;
+  // Every filter of this world asking for the same generated shape with `sharedShape` set
+  // gets the one mesh, so the renderer draws all their copies together (a crop's plants, a
+  // wood's trees). Only for meshes nothing changes: a painted field keeps its own.
+  bool sharedShape = false;
 
   void Awake() override;
   static void Declare(Declaration<MeshFilter>& d);
+
+ private:
+  std::shared_ptr<Mesh> MakeShape() const;
 };
 
 }  // namespace furrow

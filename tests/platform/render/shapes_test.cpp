@@ -118,5 +118,39 @@ TEST(Shapes, MeshFilterBuildsTheGridTheSceneAsksFor) {
   }
 }
 
+// Filters that ask to share get one mesh per shape in their world, so their copies draw
+// together; a filter that does not ask, another shape or another world gets its own.
+TEST(Shapes, FiltersThatShareAShapeShareOneMesh) {
+  World world;
+  auto filter = [](World& w, const char* shape, Vector3 size, bool shared) -> MeshFilter& {
+    SceneObject& object = w.CreateObject("Prop");
+    object.SetActive(false);
+    MeshFilter& f = object.AddComponent<MeshFilter>();
+    f.shape = shape;
+    f.size = size;
+    f.sharedShape = shared;
+    object.SetActive(true);
+    return f;
+  };
+  MeshFilter& a = filter(world, "box", {1, 2, 3}, true);
+  MeshFilter& b = filter(world, "box", {1, 2, 3}, true);
+  MeshFilter& own = filter(world, "box", {1, 2, 3}, false);
+  MeshFilter& taller = filter(world, "box", {1, 2.5f, 3}, true);
+  MeshFilter& round = filter(world, "cylinder", {1, 2, 3}, true);
+  ASSERT_TRUE(a.mesh);
+  EXPECT_EQ(a.mesh, b.mesh);
+  EXPECT_NE(own.mesh, a.mesh);
+  EXPECT_NE(taller.mesh, a.mesh);
+  EXPECT_NE(round.mesh, a.mesh);
+  World other;
+  EXPECT_NE(filter(other, "box", {1, 2, 3}, true).mesh, a.mesh);
+  // Once no filter holds it, the next one makes it anew.
+  a.mesh.reset();
+  b.mesh.reset();
+  MeshFilter& again = filter(world, "box", {1, 2, 3}, true);
+  ASSERT_TRUE(again.mesh);
+  EXPECT_EQ(again.mesh.use_count(), 1);
+}
+
 }  // namespace
 }  // namespace furrow::test
