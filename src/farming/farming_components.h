@@ -1,5 +1,5 @@
 #pragma once
-// Registers the farming folder's components: the fields.
+// Registers the farming folder's components: the fields and their growing crops.
 namespace furrow {
 
 class ComponentRegistry;

@@ -3,9 +3,11 @@
 // crop stands, and what shows the state (texture, icon) and the tutorial follow.
 #include <gtest/gtest.h>
 
+#include "economy/field_reading.h"
 #include "field_fixture.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/physics/collider.h"
+#include "vehicles/work_progress.h"
 
 namespace furrow::test {
 namespace {
@@ -416,6 +418,26 @@ TEST_F(FieldTest, AFailedRayEndsTheFramesPass) {
   EXPECT_EQ(field->farmstatus, Farmstatus::Seedable);
 }
 
+// The driving HUD reads a working vehicle's field: its worked percentage, and whether it is in
+// harvest (then the combine's tank counts instead).
+TEST_F(FieldTest, TheDrivingHudReadsTheFieldsWork) {
+  Frames();
+  Implement("Tractor").SwitchWorkOn();
+  Work("Tractor", 0, 9);
+  WorkReading r = ReadWork(Car("Tractor"));
+  EXPECT_TRUE(r.onField);
+  EXPECT_FALSE(r.fieldHarvest);
+  EXPECT_EQ(r.fieldProgress, 2.5f);
+  EXPECT_EQ(WorkProgress(r), 2.5f);
+  field->farmstatus = Farmstatus::Harvest;
+  field->wheat = true;
+  Car("Combine").CombineHarvestStatus = 37;
+  Implement("Combine").SwitchWorkOn();
+  r = ReadWork(Car("Combine"));
+  EXPECT_TRUE(r.fieldHarvest);
+  EXPECT_EQ(WorkProgress(r), 37);
+}
+
 // The vehicles' zone handlers and the hub read the field through its answers.
 TEST_F(FieldTest, TheFieldAnswersTheZoneHandlers) {
   Frames();
@@ -427,6 +449,14 @@ TEST_F(FieldTest, TheFieldAnswersTheZoneHandlers) {
   field->farmstatus = Farmstatus::Harvest;
   EXPECT_TRUE(zone->ZoneLocked());
   EXPECT_EQ(zone->ZoneStatus(), Farmstatus::Harvest);
+  EXPECT_FALSE(FieldUnlocked(*field));
+  field->Locked = false;
+  EXPECT_TRUE(FieldUnlocked(*field));
+  EXPECT_EQ(FieldCropOf(*field), FieldCrop::None);
+  field->corn = true;
+  EXPECT_EQ(FieldCropOf(*field), FieldCrop::Corn);
+  field->wheat = true;
+  EXPECT_EQ(FieldCropOf(*field), FieldCrop::Wheat);
 }
 
 }  // namespace
