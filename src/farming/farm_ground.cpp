@@ -188,8 +188,10 @@ bool FarmGround::DiggerPass() {
   return true;
 }
 
-bool FarmGround::Dig(Transform& digger) {
-  CarController* car = digger.root().sceneObject().GetComponent<CarController>();
+bool FarmGround::Dig(const Transform& digger) {
+  // The vehicle the digger rides on: the map keeps its vehicles inside group objects, so this
+  // is the nearest controller above the digger rather than the topmost object's.
+  CarController* car = digger.sceneObject().GetComponentInParent<CarController>();
   if (!car || car->currentFarm.get() != this) return true;
   if (!ImplementWorksState(car->farmingComponentMode, farmstatus)) return true;
   if (car->farmingComponentMode == FarmingComponentMode::Seeder) SowCrop(car->seedType, wheat, corn);

@@ -95,7 +95,7 @@ class FarmGround final : public Component, public FieldZone {
   void TestHarvest();
   // Runs every digger; false when a ray failed, which ends the pass for this frame.
   bool DiggerPass();
-  bool Dig(Transform& digger);
+  bool Dig(const Transform& digger);
   void TestCompletion();
 
   Ref<CarController> carScript;  // the vehicle whose digger last passed the checks

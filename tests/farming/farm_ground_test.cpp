@@ -366,14 +366,26 @@ TEST_F(FieldTest, OnlyARegisteredVehicleWithTheFittingImplementWorksTheField) {
     ++t;
     EXPECT_EQ(field->digged - before, c.digged);
   }
-  // A digger whose root carries no vehicle controller is no digger.
+  // A vehicle kept inside a group object, as the map keeps them, works the field.
+  {
+    SceneObject& group = world.CreateObject("Vehicles");
+    Object("/Second Tractor").transform().SetParent(&group.transform());
+    Implement("Tractor").SwitchWorkOff();
+    Implement("Vehicles/Second Tractor").SwitchWorkOn();
+    const float before = field->digged;
+    Work("Vehicles/Second Tractor", 200, 201);
+    EXPECT_EQ(field->digged - before, 0.5f);
+    Implement("Vehicles/Second Tractor").SwitchWorkOff();
+    Implement("Tractor").SwitchWorkOn();
+  }
+  // A digger with no vehicle controller above it is no digger.
   SceneObject& loose = world.CreateObject("Loose Digger");
   field->diggers.emplace_back(&loose.transform());
   Implement("Tractor").SwitchWorkOff();
   Over("Tractor", 100);
   loose.transform().SetPosition(Object("/Tractor/Plow/Digger").transform().position());
   Frames();
-  EXPECT_EQ(Painted(), 1);
+  EXPECT_EQ(Painted(), 3);
 }
 
 // A digger whose ray misses, or hits anything but this field's mesh, ends the frame's pass:

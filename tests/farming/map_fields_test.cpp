@@ -7,15 +7,18 @@
 #include <algorithm>
 #include <set>
 
+#include "economy/game_ui.h"
 #include "farming/farm_ground.h"
 #include "game_components.h"
 #include "platform/geometry/mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/window/presentation_services.h"
+#include "vehicle/car_controller.h"
 #include "vehicle/vehicle_component.h"
 
 namespace furrow::test {
@@ -147,6 +150,59 @@ TEST(MapFields, EveryFieldIsWorkableAndHarvestable) {
       EXPECT_GE(covered, lanes * (cells - 2));
       group->SetActive(false);
     }
+  }
+}
+
+// The tutorial tractor with the plow riding on it (as hitching attaches it: a rigid child at
+// the tractor's origin, without a body of its own), driven flat out along the first lane of
+// field 1, paints every triangle of that lane and no other.
+TEST(MapFields, ThePlowedTractorPaintsAWholeLaneOfTheTutorialField) {
+  RegisterGameComponents();
+  SettingsStore store;
+  PresentationServices services;
+  World world;
+  world.SetService<SettingsStore>(&store);
+  services.Attach(world);
+  PhysicsWorld physics(world);
+  std::string error;
+  ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
+  ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
+  SceneObject& field_object = *world.FindByPath("/Fields/Field 1");
+  FarmGround& field = *field_object.GetComponent<FarmGround>();
+  const MeshFilter& filter = *field_object.GetComponent<MeshFilter>();
+  SceneObject& tractor = *world.FindByPath("/Vehicles/Tractor");
+  SceneObject& plow = *world.FindByPath("/Implements/Plow");
+  world.Destroy(*plow.GetComponent<RigidBody>());
+  plow.transform().SetParent(&tractor.transform(), false);
+  plow.transform().SetLocalPosition({});
+  plow.transform().SetLocalRotation(Quaternion::Identity());
+  CarController& car = *tractor.GetComponent<CarController>();
+  car.connectBack = true;
+  car.connectedVehicle = &plow.transform();
+  car.farmingComponentMode = FarmingComponentMode::Plow;
+  car.currentFarm = &field;
+  // At the start of the first lane, facing along it.
+  const Vector3 corner = field_object.transform().position() - Vector3{filter.size.x / 2, 0, filter.size.z / 2};
+  const float lane_width = filter.size.x / static_cast<float>(filter.segments);
+  tractor.transform().SetPositionAndRotation(corner + Vector3{lane_width / 2, 1.1f, -3}, Quaternion::Identity());
+  world.FindByPath("/Main Camera")->GetComponent<GameUI>()->SelectControlMode("Buttons");
+  for (int i = 0; i < 60; ++i) world.RunFrame(1.0f / 60);  // settles on its wheels
+  plow.GetComponent<VehicleComponent>()->SwitchWorkOn();
+  world.input().SetKey(Key::W, true);
+  for (int i = 0; i < 60 * 14 && tractor.transform().position().z < corner.z + filter.size.z + 8; ++i)
+    world.RunFrame(1.0f / 60);
+  world.input().SetKey(Key::W, false);
+  ASSERT_GT(tractor.transform().position().z, corner.z + filter.size.z + 4) << "drove past the field's end";
+
+  const int cells = filter.segmentsZ;
+  EXPECT_EQ(field.digged, 2 * cells * FarmGround::kPaintStep);
+  const Mesh& mesh = *filter.mesh;
+  for (int t = 0; t < mesh.triangleCount(); ++t) {
+    Vector3 centre;
+    for (int k = 0; k < 3; ++k) centre += mesh.vertices[static_cast<size_t>(3 * t + k)];
+    const bool in_first_lane = centre.x / 3 < -filter.size.x / 2 + lane_width;
+    const bool painted = mesh.colors[static_cast<size_t>(3 * t)] != FarmGround::kUnworked;
+    EXPECT_EQ(painted, in_first_lane) << "triangle " << t;
   }
 }
 
