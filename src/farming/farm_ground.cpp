@@ -181,7 +181,7 @@ void FarmGround::TestHarvest() {
 
 bool FarmGround::DiggerPass() {
   for (const Ref<Transform>& digger : diggers) {
-    Transform* at = digger.get();
+    const Transform* at = digger.get();
     if (!at || !at->sceneObject().activeInHierarchy()) continue;
     if (!Dig(*at)) return false;
   }

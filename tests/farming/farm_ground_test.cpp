@@ -95,12 +95,7 @@ TEST_F(FieldTest, AFinishedStageMovesTheTutorialOnlyFromItsOwnStep) {
 // A crop grows for 60 s of game time (not while paused), then waits in Harvest until no
 // plant of it stands; then every plant stands again, hidden, for the next cycle.
 TEST_F(FieldTest, ACropGrowsSixtySecondsAndIsDoneWhenNoPlantStands) {
-  field->farmstatus = Farmstatus::Seedable;
-  Frames();
-  Car("Tractor").farmingComponentMode = FarmingComponentMode::Seeder;
-  Car("Tractor").seedType = 1;
-  Implement("Tractor").SwitchWorkOn();
-  Work("Tractor", 0, kTriangles - 1);
+  Sow(1);
   ASSERT_EQ(field->farmstatus, Farmstatus::Plantsgrow);
   ASSERT_TRUE(field->wheat);
   EXPECT_TRUE(Object("/Field/Wheat Plants").activeSelf());
@@ -322,12 +317,7 @@ TEST_F(FieldTest, AGrowingFieldRestoredAtStartUpGrowsAFreshMinute) {
 // Sown without a crop: nothing shows while it grows, it still ripens after 60 s, and with
 // nothing standing the harvest is over as soon as it begins.
 TEST_F(FieldTest, AFieldSownWithoutACropGrowsNothingAndIsDoneAtOnce) {
-  field->farmstatus = Farmstatus::Seedable;
-  Frames();
-  Car("Tractor").farmingComponentMode = FarmingComponentMode::Seeder;
-  Car("Tractor").seedType = 0;
-  Implement("Tractor").SwitchWorkOn();
-  Work("Tractor", 0, kTriangles - 1);
+  Sow(0);
   ASSERT_EQ(field->farmstatus, Farmstatus::Plantsgrow);
   EXPECT_FALSE(Object("/Field/Wheat Plants").activeSelf());
   EXPECT_FALSE(Object("/Field/Corn Plants").activeSelf());

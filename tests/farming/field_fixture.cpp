@@ -133,6 +133,15 @@ void FieldTest::Work(const std::string& vehicle, int first, int last) {
   }
 }
 
+void FieldTest::Sow(int seed_type) {
+  field->farmstatus = Farmstatus::Seedable;
+  Frames();
+  Car("Tractor").farmingComponentMode = FarmingComponentMode::Seeder;
+  Car("Tractor").seedType = seed_type;
+  Implement("Tractor").SwitchWorkOn();
+  Work("Tractor", 0, kTriangles - 1);
+}
+
 int FieldTest::Painted() const {
   const Mesh& mesh = FieldMesh();
   int painted = 0;

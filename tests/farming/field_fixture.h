@@ -49,6 +49,8 @@ class FieldTest : public ::testing::Test {
   void Frames(int n = 1, float dt = kFrame);
   // Drives the vehicle's digger over triangles first..last (one frame each).
   void Work(const std::string& vehicle, int first, int last);
+  // The tractor sows the whole field, from Seedable, with its seeder set to `seed_type`.
+  void Sow(int seed_type);
   // How many triangles of the field are painted (first vertex not unworked).
   int Painted() const;
   // Children of a crop group that stand (own active flag set).

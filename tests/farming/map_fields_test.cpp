@@ -46,17 +46,25 @@ Extent BoxExtent(const BoxCollider& box) {
   return e;
 }
 
-TEST(MapFields, EveryFieldIsWorkableAndHarvestable) {
-  RegisterGameComponents();
+// The game map loaded as the game loads it: the settings store, the presentation services and
+// physics, every registered component.
+class MapFields : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameComponents();
+    world.SetService<SettingsStore>(&store);
+    services.Attach(world);
+    std::string error;
+    ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
+    ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
+  }
   SettingsStore store;
   PresentationServices services;
   World world;
-  world.SetService<SettingsStore>(&store);
-  services.Attach(world);
-  PhysicsWorld physics(world);
-  std::string error;
-  ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
-  ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
+  PhysicsWorld physics{world};
+};
+
+TEST_F(MapFields, EveryFieldIsWorkableAndHarvestable) {
   world.clock().timeScale = 1;  // the hub waits paused for the player; a step takes up the colliders
   world.RunFrame(0.02f);
 
@@ -156,17 +164,7 @@ TEST(MapFields, EveryFieldIsWorkableAndHarvestable) {
 // The tutorial tractor with the plow riding on it (as hitching attaches it: a rigid child at
 // the tractor's origin, without a body of its own), driven flat out along the first lane of
 // field 1, paints every triangle of that lane and no other.
-TEST(MapFields, ThePlowedTractorPaintsAWholeLaneOfTheTutorialField) {
-  RegisterGameComponents();
-  SettingsStore store;
-  PresentationServices services;
-  World world;
-  world.SetService<SettingsStore>(&store);
-  services.Attach(world);
-  PhysicsWorld physics(world);
-  std::string error;
-  ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
-  ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
+TEST_F(MapFields, ThePlowedTractorPaintsAWholeLaneOfTheTutorialField) {
   SceneObject& field_object = *world.FindByPath("/Fields/Field 1");
   FarmGround& field = *field_object.GetComponent<FarmGround>();
   const MeshFilter& filter = *field_object.GetComponent<MeshFilter>();
