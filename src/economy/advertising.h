@@ -16,6 +16,9 @@ class Advertising {
   // The reward the next rewarded ad pays: 1 money, 2 a doubled fuel refill.
   virtual void SetVideoAds(int temp) = 0;
   virtual void RewardedVideoAdShow() = 0;
+  // Whether a rewarded video can play now; asking for one that cannot would pay nothing
+  // without telling the player why.
+  virtual bool RewardedVideoAvailable() const = 0;
 
  protected:
   ~Advertising() = default;

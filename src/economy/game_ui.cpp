@@ -14,6 +14,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "vehicles/vehicle_gui.h"
+#include "play/store_keys.h"
 
 namespace furrow {
 
@@ -45,12 +46,12 @@ void GameUI::Awake() {
 
   // A world without a store reads as a fresh one.
   SettingsStore* store = world().Service<SettingsStore>();
-  if (store && store->GetFloat("Sensitivity") == 0) store->SetFloat("Sensitivity", 1.0f);
-  if (store && store->GetInt("SaveGame") == 1) {
-    if (Statics(world()).currentTutorial <= kLastReshownTutorial) ShowTutorial(store->GetInt("CurrentTutorial"));
+  if (store && store->GetFloat(store_keys::kSensitivity) == 0) store->SetFloat(store_keys::kSensitivity, 1.0f);
+  if (store && store->GetInt(store_keys::kSaveGame) == 1) {
+    if (Statics(world()).currentTutorial <= kLastReshownTutorial) ShowTutorial(store->GetInt(store_keys::kCurrentTutorial));
     ResumeLevel();  // a saved game skips the control-mode chooser
   }
-  const std::string mode = store ? store->GetString("ControlMode") : std::string();
+  const std::string mode = store ? store->GetString(store_keys::kControlMode) : std::string();
   if (mode.empty() || mode == "WheelSteer") ShowControlSet("WheelSteer");
   else if (mode == "Buttons" || mode == "Accel") ShowControlSet(mode);
 }
@@ -128,6 +129,7 @@ void GameUI::SetMasterVolume(float volume) {
 
 void GameUI::Declare(Declaration<GameUI>& d) {
   d.Inherit<PlayState>()
+      .Field("noVideoPanel", &GameUI::noVideoPanel)
       .Op("LoadedLevel", &GameUI::LoadedLevel)
       .Op("StartCurrentMission", &GameUI::StartCurrentMission)
       .Op("ShowMap", &GameUI::ShowMap)
@@ -140,7 +142,23 @@ void GameUI::Declare(Declaration<GameUI>& d) {
       .Op("SelectSeedType", &GameUI::SelectSeedType)
       .Op("SelectControlMode", &GameUI::SelectControlMode)
       .Op("TapToStart", &GameUI::TapToStart)
-      .Op("VideoAdsTest", &GameUI::VideoAdsTest);
+      .Op("VideoAdsTest", &GameUI::VideoAdsTest)
+      .Op("NextVehicle", &GameUI::NextVehicle)
+      .Op("PreviousVehicle", &GameUI::PreviousVehicle)
+      .Op("BuyVehicle", &GameUI::BuyVehicle)
+      .Op("BuyCows", &GameUI::BuyCows)
+      .Op("BuyChikens", &GameUI::BuyChikens)
+      .Op("BuySheeps", &GameUI::BuySheeps)
+      .Op("SellMilk", &GameUI::SellMilk)
+      .Op("SellEgges", &GameUI::SellEgges)
+      .Op("SellCheese", &GameUI::SellCheese)
+      .Op("RefillInGame", &GameUI::RefillInGame)
+      .Op("RefillingFuel", &GameUI::RefillingFuel)
+      .Op("RefillingFuel2x", &GameUI::RefillingFuel2x)
+      .Op("RewardRefillingFuel2x", &GameUI::RewardRefillingFuel2x)
+      .Op("GetFreeMoney", &GameUI::GetFreeMoney)
+      .Op("RewardFreeCoin", &GameUI::RewardFreeCoin)
+      .Op("SaveGame", &GameUI::SaveGame);
 }
 
 }  // namespace furrow

@@ -22,6 +22,9 @@ namespace furrow {
 struct SceneLoadOperation;
 class World;
 
+// The shop's line for an offer not bought yet.
+std::string ShopPriceText(int price);
+
 class GameUI : public PlayState, public FullMapSwitch {
  public:
   // This world's hub, as the hub (folders below this one see it as PlayState::manager).
@@ -50,6 +53,35 @@ class GameUI : public PlayState, public FullMapSwitch {
   void SelectControlMode(std::string mode);  // "WheelSteer", "Buttons" or "Accel"
   void SelectSeedType(int current);          // 1 wheat, 2 corn
   void VideoAdsTest();
+  // The shop (shop.cpp): browse the offers, buy the one on show.
+  void NextVehicle();
+  void PreviousVehicle();
+  void BuyVehicle();
+  // A bought offer: marked, woken in the map, and driveable when it is a vehicle (the saved
+  // game replays this for every offer it finds bought).
+  void AddBoughtVehicle(VehicleSetting& offer);
+  // Trades (trading.cpp).
+  void BuyCows();
+  void BuyChikens();
+  void BuySheeps();
+  void SellMilk();
+  void SellEgges();
+  void SellCheese();
+  void RefillInGame();           // 500 money
+  void RefillingFuel();          // free, with an interstitial
+  void RefillingFuel2x();        // asks for a rewarded video
+  void RewardRefillingFuel2x();  // its reward: a refill that then burns at half rate
+  void GetFreeMoney();           // asks for a rewarded video
+  void RewardFreeCoin();         // its reward: 2000
+  void SaveGame();               // the save button's answer once the game is written
+  void SaveFailed();             // ... and when it could not be (the button stays pressable)
+
+  // The reward kinds of a rewarded video.
+  static constexpr int kRewardMoney = 1;
+  static constexpr int kRewardDoubleRefill = 2;
+
+  // Shown when a rewarded video is asked for and none can play.
+  Ref<SceneObject> noVideoPanel;
 
   void Awake() override;
   void Start() override;
@@ -77,6 +109,10 @@ class GameUI : public PlayState, public FullMapSwitch {
   void WriteTexts();
   void BurnFuel(float dt);
   void WritePauseStatistics();
+  void ShowOffer(int step);
+  void BuyAnimal(int& count, int price);
+  void SellProduct(int& stock, int price);
+  void RequestRewardedAd(int kind);
 };
 
 }  // namespace furrow

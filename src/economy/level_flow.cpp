@@ -15,6 +15,7 @@
 #include "platform/ui/text.h"
 #include "vehicle/car_controller.h"
 #include "vehicles/vehicle_gui.h"
+#include "play/store_keys.h"
 
 namespace furrow {
 
@@ -99,13 +100,13 @@ void GameUI::SelectControlMode(std::string mode) {
   SettingsStore* store = world().Service<SettingsStore>();
   if (mode == "WheelSteer" || mode == "Buttons" || mode == "Accel") {
     ShowControlSet(mode);
-    if (store) store->SetString("ControlMode", mode);
+    if (store) store->SetString(store_keys::kControlMode, mode);
   } else if (mode.empty()) {
     ShowControlSet("Buttons");
   }
   // A new game (no step stored) starts the tutorial with its first card.
   int& step = Statics(world()).currentTutorial;
-  step = store ? store->GetInt("CurrentTutorial", -1) : -1;
+  step = store ? store->GetInt(store_keys::kCurrentTutorial, -1) : -1;
   if (step == -1) {
     ShowTutorial(0);
     step += 1;
@@ -163,7 +164,7 @@ void GameUI::StartHeldLoad(int number) {
 
 void GameUI::RestoreVolume() {
   const SettingsStore* store = world().Service<SettingsStore>();
-  const bool muted = store && store->GetInt("AudioActive") != 0;
+  const bool muted = store && store->GetInt(store_keys::kAudioActive) != 0;
   SetMasterVolume(muted ? 0.0f : 1.0f);
 }
 

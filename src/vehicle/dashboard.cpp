@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "vehicle/camera_focus.h"
 #include "vehicle/car_controller.h"
 
@@ -54,6 +55,13 @@ void GUIController::Update() {
   SetMeter();
   SetSpeed(car->speed * kSpeedFactor);
   SetGear(car->transmission.gear);
+  ShowSettings(*car);
+}
+
+void GUIController::ShowSettings(const CarController& car) {
+  // Without notifying: a toggle's own change would invert the setting again.
+  if (Toggle* t = absToggle.get()) t->SetIsOnWithoutNotify(car.abs);
+  if (Toggle* t = awdToggle.get()) t->SetIsOnWithoutNotify(car.awd);
 }
 
 float GUIController::NeedleAngle(float rpmValue) const {
@@ -141,6 +149,8 @@ void GUIController::Declare(Declaration<GUIController>& d) {
       .Field("transaxleButtonTemplate", &GUIController::transaxleButtonTemplate)
       .Field("canvas", &GUIController::canvas)
       .Field("transaxleButtons", &GUIController::transaxleButtons)
+      .Field("absToggle", &GUIController::absToggle)
+      .Field("awdToggle", &GUIController::awdToggle)
       .Op("InitButtons", &GUIController::InitButtons)
       .Op("ToggleAxle", &GUIController::ToggleAxle)
       .Op("ToggleAbs", &GUIController::ToggleAbs)

@@ -16,6 +16,7 @@ namespace furrow {
 class CarController;
 class SceneObject;
 class Text;
+class Toggle;
 class Transform;
 
 class GUIController : public Component {
@@ -31,6 +32,10 @@ class GUIController : public Component {
   std::string transaxleButtonTemplate;  // a button with a child text, by template name
   Ref<SceneObject> canvas;              // parent of the axle buttons
   std::vector<Ref<SceneObject>> transaxleButtons;
+  // The anti-lock and torque-split toggles, kept showing the followed vehicle's settings (they
+  // change with the vehicle and with the keyboard too).
+  Ref<Toggle> absToggle;
+  Ref<Toggle> awdToggle;
 
   void InitButtons();
   void ToggleAxle(int nr);
@@ -57,6 +62,7 @@ class GUIController : public Component {
  private:
   CarController* Vehicle() const;
   Transform* FollowedTarget() const;
+  void ShowSettings(const CarController& car);
 
   Ref<Transform> vehicle;
   Ref<Transform> oldVehicle;

@@ -3,6 +3,7 @@
 #include "platform/math/scalar.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
+#include "play/store_keys.h"
 #include "play/play_state.h"
 #include "vehicle/ai_driver.h"
 #include "vehicle/car_controller.h"
@@ -47,7 +48,7 @@ DriverSignals Inputs::Gather(const CarController& controller) const {
   }
   // A stored 0 (or no value at all) means the rate of 1, as the hub and the menu read it.
   if (const SettingsStore* store = world.Service<SettingsStore>()) {
-    const float stored = store->GetFloat("Sensitivity");
+    const float stored = store->GetFloat(store_keys::kSensitivity);
     s.sensitivity = stored == 0 ? 1.0f : stored;
   }
   if (vehicleMode == VehicleMode::AICar) {

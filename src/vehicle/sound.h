@@ -11,9 +11,10 @@ class CarController;
 struct Sound {
   void Main(CarController& controller);
 
-  // The pitch to move towards this step and how far (0..1) to move, before the random
-  // jitter: the engine's pitch target runs from 1 at idle to 2.5 at the limit, and a game
-  // running slow (time scale below 0.9) lowers it and moves faster towards it.
+  // The pitch to move towards this step and how far (0..1) to move: the engine's pitch target
+  // runs from 1 at idle to 1 + 1.5 (1 - idle / limit) at the limit (2.25 for an idle of a sixth
+  // of the limit), plus the jitter, and a game running slow (time scale below 0.9) lowers it and
+  // moves faster towards it.
   struct Target {
     float pitch = 1;
     float blend = 0;

@@ -5,6 +5,7 @@
 #include "vehicle/centre_of_mass.h"
 #include "vehicle/dashboard.h"
 #include "vehicle/debug_info.h"
+#include "vehicle/horn.h"
 #include "vehicle/steering_wheel.h"
 #include "vehicle/vehicle_component.h"
 
@@ -16,6 +17,7 @@ void RegisterVehicleComponents(ComponentRegistry& r) {
   r.Register<SteeringWheel>("SteeringWheel");
   r.Register<DebugInfo>("DebugInfo");
   r.Register<GUIController>("GUIController");
+  r.Register<Horn>("Horn");
   r.Register<VehicleComponent>("VehicleComponent");
 }
 

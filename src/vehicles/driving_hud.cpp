@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "play/play_state.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/horn.h"
 #include "vehicles/driving_hud_rules.h"
 #include "vehicles/full_map_switch.h"
 #include "vehicles/implement_buttons.h"
@@ -71,6 +72,8 @@ void VehicleGUI::SwitchGear() {
   }
 }
 
+void VehicleGUI::CarHorn(bool pressed) { hornButton_ = pressed; }
+
 void VehicleGUI::CameraSwitch() { Switch = hud::NextCameraView(Switch, static_cast<int>(cameraSwitchView.size())); }
 
 void VehicleGUI::RestCar() {
@@ -85,6 +88,7 @@ void VehicleGUI::RestCar() {
 
 void VehicleGUI::Update() {
   ReadHudKeys();
+  SoundHorn();
   const Transform* driven = target.get();
   if (!driven) return;
   World& w = world();
@@ -146,6 +150,14 @@ void VehicleGUI::ReadHudKeys() {
   if (input.GetKeyDown(Key::H)) ToggleHeadlights();
   if (input.GetKeyDown(Key::X)) SwitchGear();
   if (input.GetKeyDown(Key::M)) ToggleFullMap();
+}
+
+void VehicleGUI::SoundHorn() {
+  const Transform* driven = target.get();
+  Horn* horn = driven ? driven->sceneObject().GetComponent<Horn>() : nullptr;
+  if (Horn* before = honking_.get(); before && before != horn) before->Hold(false);
+  if (horn) horn->Hold(hornButton_ || world().input().GetKey(Key::N));
+  honking_ = horn;
 }
 
 void VehicleGUI::ToggleFullMap() {

@@ -64,7 +64,8 @@ void VehicleGUI::Declare(Declaration<VehicleGUI>& d) {
       .Op("CarHandBrake", &VehicleGUI::CarHandBrake)
       .Op("SwitchGear", &VehicleGUI::SwitchGear)
       .Op("CameraSwitch", &VehicleGUI::CameraSwitch)
-      .Op("RestCar", &VehicleGUI::RestCar);
+      .Op("RestCar", &VehicleGUI::RestCar)
+      .Op("CarHorn", &VehicleGUI::CarHorn);
 }
 
 }  // namespace furrow

@@ -19,6 +19,7 @@ namespace furrow {
 class AudioSource;
 class CameraDefault;
 class CarController;
+class Horn;
 class Image;
 class RigidBody;
 class SceneObject;
@@ -78,6 +79,8 @@ class VehicleGUI : public Component, public DrivenVehicle {
   void SwitchGear();
   void CameraSwitch();
   void RestCar();
+  // The horn button: the driven vehicle's horn sounds while it (or the key N) is held.
+  void CarHorn(bool pressed);
 
   CarController* DrivenController() const override;
 
@@ -107,6 +110,12 @@ class VehicleGUI : public Component, public DrivenVehicle {
   void ReadHudKeys();
   void ToggleHeadlights();
   void ToggleFullMap();
+  // Holds the driven vehicle's horn while the button or the key is down; a vehicle left while
+  // honking is let go.
+  void SoundHorn();
+
+  bool hornButton_ = false;
+  Ref<Horn> honking_;
 };
 
 }  // namespace furrow

@@ -31,6 +31,8 @@ class AdProbe final : public Component, public Advertising {
   void InterstitialShowAd() override { calls.push_back("InterstitialShowAd"); }
   void SetVideoAds(int temp) override { calls.push_back("SetVideoAds " + std::to_string(temp)); }
   void RewardedVideoAdShow() override { calls.push_back("RewardedVideoAdShow"); }
+  bool RewardedVideoAvailable() const override { return videoReady; }
+  bool videoReady = true;
 };
 
 class LevelFlow : public HubWorld {

@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "vehicle/camera_focus.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/dashboard.h"
@@ -81,6 +82,18 @@ TEST(Dashboard, ShowsTheFollowedVehicleAndKeepsItsLastPoweredAxle) {
   EXPECT_TRUE(car.axleInfos[1].motor);
   dash.ToggleAxle(7);  // no such axle: nothing
   EXPECT_EQ(GUIController::AxleLabel(0, false), "Axle 1 [passive]");
+
+  // The toggles show the vehicle's settings, whoever changed them, and a tap flips the setting.
+  Toggle& abs = world.CreateObject("ABS").AddComponent<Toggle>();
+  dash.absToggle = Ref<Toggle>(&abs);
+  abs.onValueChanged.AddListener([&dash](bool on) { dash.ToggleAbs(on); });
+  car.abs = false;  // as the keyboard's E does
+  world.RunFrame(0.02f);
+  EXPECT_FALSE(abs.isOn);
+  abs.Click();
+  EXPECT_TRUE(car.abs);
+  world.RunFrame(0.02f);
+  EXPECT_TRUE(abs.isOn);
 }
 
 }  // namespace

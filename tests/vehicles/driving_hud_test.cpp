@@ -1,6 +1,6 @@
 // The driving HUD: the work-progress rule, the readouts (speed, field of view, gear lever,
 // minimap), the gear toggle's sign and beeper, the camera-view cycle and the fixed views, the
-// upright reset's push and cool-down, and the desktop keys for the HUD's buttons.
+// upright reset's push and cool-down, the desktop keys for the HUD's buttons, and the horn.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -257,6 +257,41 @@ TEST_F(DrivingHud, DesktopKeysDoWhatTheirButtonsDo) {
   Press(Key::V);
   EXPECT_EQ(PlayerDriven(), "Combine");
   EXPECT_EQ(hud->Switch, 1);  // the combine has one fixed view
+}
+
+TEST_F(DrivingHud, TheDrivenVehiclesHornSoundsWhileItsKeyOrButtonIsHeld) {
+  auto horn = [&](const char* vehicle) -> AudioSource& {
+    return *Object(std::string("/") + vehicle + "/Horn Sound").GetComponent<AudioSource>();
+  };
+  Frame();
+  EXPECT_FALSE(horn("Tractor").isPlaying());
+  world.input().SetKey(Key::N, true);
+  Frame();
+  Frame();
+  EXPECT_TRUE(horn("Tractor").isPlaying());
+  const float full = horn("Tractor").volume;
+  EXPECT_GT(full, 0.5f);
+  EXPECT_FALSE(horn("Combine").isPlaying()) << "only the driven vehicle's";
+  world.input().SetKey(Key::N, false);
+  Frame();
+  Frame();
+  EXPECT_TRUE(horn("Tractor").isPlaying()) << "let go, it dies away rather than cutting off";
+  EXPECT_LT(horn("Tractor").volume, full);
+  for (int i = 0; i < 6; ++i) Frame();
+  EXPECT_FALSE(horn("Tractor").isPlaying());
+
+  hud->CarHorn(true);
+  Frame();
+  Frame();
+  EXPECT_TRUE(horn("Tractor").isPlaying());
+  hud->ChangeVehicle();
+  hud->ChangeVehicle();  // to the combine, the button still held
+  for (int i = 0; i < 8; ++i) Frame();
+  EXPECT_FALSE(horn("Tractor").isPlaying()) << "the vehicle left behind is let go";
+  EXPECT_TRUE(horn("Combine").isPlaying());
+  hud->CarHorn(false);
+  for (int i = 0; i < 8; ++i) Frame();
+  EXPECT_FALSE(horn("Combine").isPlaying());
 }
 
 TEST_F(DrivingHud, TheCombinesUnloadingSpotOpensForTheDrivenTractorWithATrailer) {

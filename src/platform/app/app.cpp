@@ -76,15 +76,17 @@ std::string OutputClash(const AppOptions& o, const std::string& store_path) {
   if (!store_path.empty())
     for (const std::string& f : StoreFiles(store_path)) kept.push_back({"a settings store file", f});
   kept.push_back({"the script", o.scriptPath});
-  const Named outputs[] = {{"--dump", o.dumpPath}, {"--screenshot", o.screenshotPath}};
+  const Named outputs[] = {{"--dump", o.dumpPath}, {"--screenshot", o.screenshotPath}, {"--wav", o.soundPath}};
   for (const Named& out : outputs) {
     if (out.path.empty()) continue;
     for (const Named& k : kept)
       if (!k.path.empty() && SameFile(out.path, k.path))
         return std::string(out.what) + " " + out.path + " is " + k.what + " (" + k.path + "); it is not written over";
   }
-  if (!o.dumpPath.empty() && !o.screenshotPath.empty() && SameFile(o.dumpPath, o.screenshotPath))
-    return "--dump and --screenshot name the same file " + o.dumpPath;
+  for (size_t i = 0; i < std::size(outputs); ++i)
+    for (size_t j = i + 1; j < std::size(outputs); ++j)
+      if (!outputs[i].path.empty() && !outputs[j].path.empty() && SameFile(outputs[i].path, outputs[j].path))
+        return std::string(outputs[i].what) + " and " + outputs[j].what + " name the same file " + outputs[i].path;
   return {};
 }
 
@@ -148,6 +150,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   po.width = options.width;
   po.height = options.height;
   po.fullscreen = options.fullscreen;
+  po.soundFile = options.soundPath;
   std::string error;
   if (!presenter->Open(po, error)) {
     log::Error("cannot open the game window: " + error);

@@ -35,6 +35,7 @@ std::string UsageText() {
   --size WxH           window (or headless screen) size (default 1280x720)
   --fullscreen         start in full screen
   --screenshot FILE    write a PNG of the last frame
+  --wav FILE           mix every frame's sound into a WAV file (exactly the frames' time)
   --assets DIR         asset folder
   --help               this text
 )";
@@ -63,6 +64,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     else if (a == "--script") { if (!value(o.scriptPath)) return std::nullopt; }
     else if (a == "--dump") { if (!value(o.dumpPath)) return std::nullopt; }
     else if (a == "--screenshot") { if (!value(o.screenshotPath)) return std::nullopt; }
+    else if (a == "--wav") { if (!value(o.soundPath)) return std::nullopt; }
     else if (a == "--assets") { if (!value(o.assetFolder)) return std::nullopt; }
     else if (a == "--seconds" || a == "--frame-time" || a == "--dump-every") {
       if (!value(v)) return std::nullopt;

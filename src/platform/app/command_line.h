@@ -25,6 +25,7 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   std::string screenshotPath;
+  std::string soundPath;        // the run's sound mixed into this WAV file
   std::string assetFolder;      // empty: the build's asset folder
   bool help = false;
 };

@@ -17,6 +17,9 @@ struct PresenterOptions {
   bool fullscreen = false;
   bool vsync = true;
   std::string title = "Furrow";
+  // When set, the sound is mixed into this WAV file, exactly the frames' time of it, instead of
+  // being played (a headless run writes the same file every time).
+  std::string soundFile;
 };
 
 class Presenter {

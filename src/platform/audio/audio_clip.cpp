@@ -33,7 +33,7 @@ float ToneHertz(std::string_view name) {
 }  // namespace
 
 std::vector<std::string> BuiltinClipNames() {
-  return {"Engine", "DieselEngine", "BigDiesel", "Turbo", "Horn", "ReverseBeep", "MenuMusic", "Tone440"};
+  return {"Engine", "DieselEngine", "BigDiesel", "Turbo", "Horn", "DeepHorn", "ReverseBeep", "MenuMusic", "Tone440"};
 }
 
 AudioClipPtr FindClip(std::string_view name, std::string& error) {
@@ -46,6 +46,7 @@ AudioClipPtr FindClip(std::string_view name, std::string& error) {
   else if (name == "BigDiesel") clip = synth::BigDiesel();
   else if (name == "Turbo") clip = synth::Turbo();
   else if (name == "Horn") clip = synth::Horn();
+  else if (name == "DeepHorn") clip = synth::DeepHorn();
   else if (name == "ReverseBeep") clip = synth::ReverseBeep();
   else if (name == "MenuMusic") clip = synth::MenuMusic();
   else if (const float hz = ToneHertz(name); hz > 0) clip = synth::Tone(hz);

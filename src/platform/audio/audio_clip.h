@@ -1,7 +1,8 @@
 #pragma once
 // Audio clips: mono sound at a sample rate, made by our own synthesis (no sound files).
-// Scene data names a clip: "Engine", "Turbo", "Horn", "ReverseBeep", "MenuMusic", or
-// "Tone440" (a sine of that many hertz). Clips never change once made and are shared.
+// Scene data names a clip: "Engine", "DieselEngine", "BigDiesel", "Turbo", "Horn",
+// "DeepHorn", "ReverseBeep", "MenuMusic", or "Tone440" (a sine of that many hertz). Clips
+// never change once made and are shared.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -9,6 +9,10 @@ namespace furrow {
 AudioService::AudioService(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
 
+void AudioService::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+}
+
 void AudioService::SetMasterVolume(float volume) { master_volume_ = math::Clamp01(volume); }
 
 void AudioService::Present(World& world, float dt) {

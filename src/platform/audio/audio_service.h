@@ -20,6 +20,8 @@ class AudioService {
   // After each frame: every playing source of the world to the backend.
   void Present(World& world, float dt);
   AudioBackend& backend() { return *backend_; }
+  // Hears through another backend from the next frame on (none: nothing is heard).
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
 
  private:
   std::unique_ptr<AudioBackend> backend_;

@@ -89,21 +89,39 @@ std::vector<float> LoopedNoise(size_t n, uint32_t seed, double hz, double q) {
   return out;
 }
 
+// A steep low-pass round the loop (a windowed-sinc filter read circularly, so the loop point
+// stays seamless): nothing of the clip is left above `stopHz`, 74 dB down. A clip the game pitches
+// up by p must hold nothing above 22.05 kHz / p, or the mixer folds it back into the band.
+std::vector<float> BandLimited(const std::vector<float>& s, double stopHz) {
+  constexpr size_t kTaps = 255;  // a Blackman window's transition is 5.5 / kTaps of the rate wide
+  const double transition = 5.5 * kSampleRate / static_cast<double>(kTaps);
+  const double cutoff = (stopHz - transition / 2) / kSampleRate;  // the -6 dB point, cycles a sample
+  std::vector<double> taps(kTaps);
+  double sum = 0;
+  for (size_t i = 0; i < kTaps; ++i) {
+    const double m = static_cast<double>(i) - (kTaps - 1) / 2.0, x = kTau * static_cast<double>(i) / (kTaps - 1);
+    const double window = 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x);
+    taps[i] = window * (m == 0 ? 2 * cutoff : std::sin(kTau * cutoff * m) / (kTau / 2 * m));
+    sum += taps[i];
+  }
+  // The loop with half a filter's length of its other end on each side.
+  const size_t n = s.size(), half = (kTaps - 1) / 2;
+  std::vector<float> padded(n + 2 * half);
+  for (size_t i = 0; i < padded.size(); ++i) padded[i] = s[Wrap(static_cast<long>(i) - static_cast<long>(half), n)];
+  std::vector<float> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    double acc = 0;
+    for (size_t k = 0; k < kTaps; ++k) acc += taps[k] * padded[i + k];
+    out[i] = static_cast<float>(acc / sum);
+  }
+  return out;
+}
+
 void Normalize(std::vector<float>& s, float peak) {
   float m = 0;
   for (float v : s) m = std::max(m, std::fabs(v));
   if (m <= 0) return;
   for (float& v : s) v *= peak / m;
-}
-
-// Short fades at both ends, for clips that start and stop rather than loop.
-void Fade(std::vector<float>& s, int samples) {
-  const int n = static_cast<int>(s.size());
-  for (int i = 0; i < samples && i < n; ++i) {
-    const float g = static_cast<float>(i) / static_cast<float>(samples);
-    s[static_cast<size_t>(i)] *= g;
-    s[static_cast<size_t>(n - 1 - i)] *= g;
-  }
 }
 
 AudioClip Make(const char* name, std::vector<float> samples, bool seamless) {
@@ -177,6 +195,11 @@ AudioClip EngineClip(const EngineVoice& e) {
   std::vector<float> out(n);
   for (int pass = 0; pass < 2; ++pass)
     for (size_t i = 0; i < n; ++i) out[i] = lp.Step(ring.s[i]);
+  // Nothing above 16 kHz even at the top pitch: what is heard up there can only be the
+  // mixer's own folding.
+  out = BandLimited(out, kEngineTopHz / kEngineTopPitch);
+  // The loop starts half-way between two firings, where the wave is calm.
+  std::rotate(out.begin(), out.begin() + period / 2, out.end());
   Normalize(out, 0.85f);
   return Make(e.name, std::move(out), true);
 }
@@ -217,23 +240,40 @@ AudioClip Turbo() {
   return Make("Turbo", std::move(out), true);
 }
 
-AudioClip Horn() {
-  // Two reeds a major third apart, buzzing (clipped), for a second: loops if asked to.
-  const size_t n = kSampleRate;
-  std::vector<float> out(n);
-  LowPass lp(2500);
-  for (int pass = 0; pass < 2; ++pass)
-    for (size_t i = 0; i < n; ++i) {
-      const double t = static_cast<double>(i) / kSampleRate;
-      double v = 0;
-      for (double hz : {420.0, 525.0})
-        for (int k = 1; k <= 6; ++k) v += std::sin(kTau * hz * k * t) / k;
-      out[i] = lp.Step(static_cast<float>(std::tanh(1.4 * v)));
-    }
-  Normalize(out, 0.8f);
-  Fade(out, 130);
-  return Make("Horn", std::move(out), false);
+namespace {
+
+// An electric horn: a diaphragm buzzing at `hz`, its harmonics shaped by the trumpet's
+// resonance around `formantHz`. Built from its harmonics below 16 kHz (no clipping, which would
+// fold overtones past the Nyquist limit back into the band), every one a whole number of cycles
+// a second, so the one-second clip loops without a seam for as long as the horn is held.
+void AddHornVoice(std::vector<float>& out, int hz, double formantHz, double level) {
+  for (int k = 1; k * hz < 16000; ++k) {
+    const double f = static_cast<double>(k) * hz;
+    // A buzzer's harmonics fall off slowly; the trumpet lifts those near its resonance.
+    const double octaves = std::log2(f / formantHz);
+    const double a = level * (1 / std::pow(k, 0.75)) * (0.35 + std::exp(-octaves * octaves * 2.2));
+    // Every harmonic starts at a zero, so the horn starts without a click; every other one
+    // upside down, so their slopes do not all add up there either.
+    const double sign = k % 2 ? 1 : -1;
+    for (size_t i = 0; i < out.size(); ++i)
+      out[i] += static_cast<float>(sign * a * std::sin(kTau * f * static_cast<double>(i) / kSampleRate));
+  }
 }
+
+AudioClip HornClip(const char* name, int low_hz, int high_hz, double formantHz) {
+  // Two horns a major third apart sounding together: the pair's beating is the horn's voice.
+  std::vector<float> out(kSampleRate, 0.0f);
+  AddHornVoice(out, low_hz, formantHz, 1.0);
+  AddHornVoice(out, high_hz, formantHz * 1.15, 0.8);
+  Normalize(out, 0.8f);
+  return Make(name, std::move(out), true);
+}
+
+}  // namespace
+
+AudioClip Horn() { return HornClip("Horn", 420, 525, 2400); }
+
+AudioClip DeepHorn() { return HornClip("DeepHorn", 280, 350, 1500); }
 
 AudioClip ReverseBeep() {
   const size_t n = kSampleRate;  // half on, half off

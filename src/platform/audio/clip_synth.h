@@ -6,6 +6,10 @@
 namespace furrow::synth {
 
 constexpr int kSampleRate = 44100;
+// The engine clips are played at up to this pitch (the rev limit with the sound's jitter), and
+// hold nothing that it would raise above kEngineTopHz.
+constexpr double kEngineTopPitch = 2.5;
+constexpr double kEngineTopHz = 16000;
 
 // A four-cylinder engine at idle: firing pulses at 35 Hz with their harmonics, uneven
 // cylinders, exhaust resonance and combustion noise. Pitched up it runs to the rev limit.
@@ -16,8 +20,10 @@ AudioClip DieselEngine();
 AudioClip BigDiesel();
 // A turbocharger's whine with some hiss (pitched by the turbo's speed).
 AudioClip Turbo();
-// A two-tone car horn.
+// A two-tone car horn (420 and 525 Hz), and the deeper pair of a tractor or a combine (280 and
+// 350 Hz). Both loop, so a horn sounds for as long as it is held.
 AudioClip Horn();
+AudioClip DeepHorn();
 // A reversing beeper: half a second on, half a second off.
 AudioClip ReverseBeep();
 // The menu's music: eight bars at 120 beats a minute.

@@ -22,7 +22,9 @@ void AnimationTrack::Declare(Declaration<AnimationTrack>& d) {
       .Field("on", &AnimationTrack::on)
       .Field("seconds", &AnimationTrack::seconds)
       .Field("smooth", &AnimationTrack::smooth)
-      .Field("progress", &AnimationTrack::progress);
+      .Field("progress", &AnimationTrack::progress)
+      .Field("spin", &AnimationTrack::spin)
+      .Field("axis", &AnimationTrack::axis);
 }
 
 namespace {
@@ -91,6 +93,10 @@ void Animator::Update() {
   const float dt = unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime();
   for (size_t i = 0; i < tracks.size(); ++i) {
     AnimationTrack& t = tracks[i];
+    if (t.spin != 0) {
+      Spin(i, dt);
+      continue;
+    }
     const float goal = ParameterValue(t.parameter) ? 1.0f : 0.0f;
     if (t.progress == goal) continue;
     t.progress = t.seconds <= 0 ? goal : math::MoveTowards(t.progress, goal, dt / t.seconds);
@@ -98,18 +104,45 @@ void Animator::Update() {
   }
 }
 
+void Animator::Fail(size_t index, const std::string& why) {
+  if (index < broken_.size()) broken_[index] = true;
+  log::Error("animator " + sceneObject().Path() + ", track " + std::to_string(index) + ": " + why);
+}
+
+Transform* Animator::TrackTarget(size_t index) {
+  const std::string& path = tracks[index].target;
+  Transform* target = path.empty() ? &transform() : transform().Find(path);
+  if (!target) Fail(index, "no object \"" + path + "\" below it");
+  return target;
+}
+
+void Animator::Spin(size_t index, float dt) {
+  if (broken_.size() != tracks.size()) broken_.resize(tracks.size(), false);
+  if (broken_[index]) return;
+  AnimationTrack& t = tracks[index];
+  const float goal = ParameterValue(t.parameter) ? 1.0f : 0.0f;
+  t.progress = t.seconds <= 0 ? goal : math::MoveTowards(t.progress, goal, dt / t.seconds);
+  if (t.progress == 0) return;  // at rest
+  const Vector3 axis = t.axis.Normalized();
+  if (axis == Vector3::Zero()) return Fail(index, "a spin needs an \"axis\" of some length");
+  const float degrees = t.spin * (t.smooth ? math::SmoothStep(0, 1, t.progress) : t.progress) * dt;
+  Transform* target = TrackTarget(index);
+  if (!target) return;
+  // About its own axis: after its own rotation. Renormalised, so the turns of a long run do
+  // not build up into a scale.
+  target->SetLocalRotation((target->localRotation() * Quaternion::AngleAxis(degrees, axis)).Normalized());
+}
+
 void Animator::Apply(size_t index) {
   if (broken_.size() != tracks.size()) broken_.resize(tracks.size(), false);
   if (broken_[index]) return;
-  auto fail = [&](const std::string& why) {
-    if (index < broken_.size()) broken_[index] = true;
-    log::Error("animator " + sceneObject().Path() + ", track " + std::to_string(index) + ": " + why);
-  };
+  auto fail = [&](const std::string& why) { Fail(index, why); };
   const AnimationTrack& track = tracks[index];
+  if (track.spin != 0) return;  // a spin has no pose of its own
   if (track.off.empty() || track.on.empty()) return fail("needs both \"off\" and \"on\" values");
 
-  Transform* target = track.target.empty() ? &transform() : transform().Find(track.target);
-  if (!target) return fail("no object \"" + track.target + "\" below it");
+  Transform* target = TrackTarget(index);
+  if (!target) return;
   const float t = track.smooth ? math::SmoothStep(0, 1, track.progress) : track.progress;
   const Json value = Blend(track.off.value, track.on.value, t);
   const std::string component = track.component, field_name = track.field;

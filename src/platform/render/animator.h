@@ -10,11 +10,18 @@
 //                  "field": "localEulerAngles", "off": [0, 0, 0], "on": [35, 0, 0], "seconds": 1.2}]}}
 //
 // `target` is a path below the animator's object ("" for the object itself).
+//
+// A track with `spin` (degrees a second) turns its target about its own `axis` instead, for as
+// long as the parameter holds: it winds up to full speed over `seconds` and runs down again
+// over `seconds` once the parameter clears (a reel, a disc, a fan). It needs no `off` or `on`.
+//
+//   {"parameter": "active", "target": "Reel", "spin": 270, "axis": [0, -1, 0], "seconds": 0.8}
 #include <string>
 #include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/declaration.h"
+#include "platform/math/vector.h"
 #include "platform/render/any_value.h"
 
 namespace furrow {
@@ -34,7 +41,9 @@ struct AnimationTrack {
   AnyValue on;
   float seconds = 1;
   bool smooth = true;                  // eased at both ends
-  float progress = 0;                  // 0 at `off`, 1 at `on`
+  float progress = 0;                  // 0 at `off` (at rest), 1 at `on` (full speed)
+  float spin = 0;                      // degrees a second at full speed; 0: a track between two values
+  Vector3 axis = Vector3::Up();        // what a spin turns about, in the target's own frame
   static void Declare(Declaration<AnimationTrack>& d);
 };
 
@@ -59,6 +68,10 @@ class Animator final : public Component {
 
  private:
   void Apply(size_t index);
+  void Spin(size_t index, float dt);
+  // The track's target, or nullptr after reporting the track broken.
+  Transform* TrackTarget(size_t index);
+  void Fail(size_t index, const std::string& why);
   bool ParameterValue(const std::string& name) const;
   std::vector<bool> broken_;  // tracks that failed once, reported once
 };

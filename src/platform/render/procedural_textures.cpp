@@ -81,12 +81,71 @@ TexturePtr Ground(std::string_view name, Color dark, Color light, int cells, int
 
 std::vector<std::string> Names() {
   return {"White", "Black", "Checker", "Grass", "Stubble", "CutStubble", "Soil", "PlowedSoil",
-          "SeededSoil", "Crop", "Wheat", "WheatStalks", "WheatHeads", "CornLeaves", "Asphalt", "Concrete", "Smoke",
-          "Dot", "RoundedPanel", "Knob", "Checkmark", "SteeringWheel", "Arrow", "Glow", "FieldPlot",
-          "Padlock"};
+          "SeededSoil", "Crop", "Wheat", "WheatStalks", "WheatHeads", "CornLeaves", "Asphalt",
+          "Concrete", "Smoke", "Dot", "RoundedPanel", "Knob", "Checkmark", "SteeringWheel", "Arrow",
+          "Glow", "RpmGauge", "FieldPlot", "Padlock"};
 }
 
 namespace {
+
+// Distance from a point to the segment a-b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+  const float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
+  const float t = math::Clamp01((wx * vx + wy * vy) / (vx * vx + vy * vy));
+  const float ex = wx - vx * t, ey = wy - vy * t;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+// Distance from a point to a seven-segment digit centred at (cx, cy), `w` and `h` its half
+// width and half height.
+float DigitDistance(int digit, float px, float py, float cx, float cy, float w, float h) {
+  // Segments a (top), b, c (right, top to bottom), d (bottom), e, f (left, bottom to top), g (middle).
+  static const float kEnds[7][4] = {{-1, 1, 1, 1}, {1, 1, 1, 0}, {1, 0, 1, -1}, {-1, -1, 1, -1},
+                                    {-1, 0, -1, -1}, {-1, 1, -1, 0}, {-1, 0, 1, 0}};
+  static const char* kLit[10] = {"abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"};
+  float d = 1e9f;
+  for (const char* seg = kLit[digit]; *seg; ++seg) {
+    const float* e = kEnds[*seg - 'a'];
+    d = std::min(d, SegmentDistance(px, py, cx + e[0] * w, cy + e[1] * h, cx + e[2] * w, cy + e[3] * h));
+  }
+  return d;
+}
+
+// The dashboard's rev counter face: 0 to 7 (thousand rpm) over a 270° sweep, clockwise from
+// the lower left to the lower right through the top. A needle turned by the dashboard's angle
+// convention (zero along +x, positive turning towards +y) points at 0 at 225° and at 7 at 315°.
+TexturePtr RpmGauge(std::string_view name) {
+  constexpr int kSide = 256;
+  constexpr float kCentre = kSide / 2.0f, kSweep = 270, kStart = 225;
+  constexpr int kDivisions = 7;
+  return Make(name, kSide, kSide, [&](int x, int y) {
+    const float dx = static_cast<float>(x) + 0.5f - kCentre, dy = static_cast<float>(y) + 0.5f - kCentre;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    float angle = std::atan2(dy, dx) * math::kRadToDeg;
+    if (angle < kStart - 360) angle += 360;  // the sweep runs from 225° down to -45°
+    const float along = (kStart - angle) / kSweep * kDivisions;  // divisions from 0, inside 0..7
+    const bool on_sweep = along >= -0.05f && along <= kDivisions + 0.05f;
+    // Across the nearest tick, in pixels at this radius.
+    auto across = [&](float step) {
+      const float nearest = std::round(along / step) * step;
+      return std::fabs(along - nearest) / kDivisions * kSweep * math::kDegToRad * r;
+    };
+    Color c(0.07f, 0.08f, 0.09f, 0.94f);
+    if (std::fabs(r - 120) < 3) c = Color(0.62f, 0.64f, 0.67f);
+    if (on_sweep && r > 92 && r < 115 && across(1) < 2.6f) c = Color(0.95f, 0.95f, 0.95f);
+    else if (on_sweep && r > 103 && r < 115 && across(0.5f) < 1.4f) c = Color(0.7f, 0.72f, 0.75f);
+    for (int k = 0; k <= kDivisions; ++k) {
+      const float a = (kStart - kSweep * static_cast<float>(k) / kDivisions) * math::kDegToRad;
+      const float cx = kCentre + 72 * std::cos(a), cy = kCentre + 72 * std::sin(a);
+      if (std::fabs(dx + kCentre - cx) < 12 && std::fabs(dy + kCentre - cy) < 16 &&
+          DigitDistance(k, dx + kCentre, dy + kCentre, cx, cy, 6, 11) < 1.7f)
+        c = Color(0.92f, 0.92f, 0.9f);
+    }
+    if (r < 11) c = Color(0.55f, 0.56f, 0.6f);  // the needle's hub
+    c.a *= Coverage(r - 125);
+    return c;
+  });
+}
 
 // Makes the texture of that name at once.
 TexturePtr Build(std::string_view name) {
@@ -201,14 +260,8 @@ TexturePtr Build(std::string_view name) {
   if (name == "Checkmark")
     return Make(name, 64, 64, [](int x, int y) {
       // Two strokes: down-right from (14, 34) to (26, 20), then up to (50, 48).
-      auto seg = [](float px, float py, float ax, float ay, float bx, float by) {
-        const float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
-        const float t = math::Clamp01((wx * vx + wy * vy) / (vx * vx + vy * vy));
-        const float ex = wx - vx * t, ey = wy - vy * t;
-        return std::sqrt(ex * ex + ey * ey);
-      };
       const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      const float d = std::min(seg(px, py, 14, 34, 26, 20), seg(px, py, 26, 20, 50, 48)) - 5;
+      const float d = std::min(SegmentDistance(px, py, 14, 34, 26, 20), SegmentDistance(px, py, 26, 20, 50, 48)) - 5;
       return Color(1, 1, 1, Coverage(d));
     });
   if (name == "SteeringWheel")
@@ -234,6 +287,7 @@ TexturePtr Build(std::string_view name) {
       const float head = std::max(std::fabs(px) * 1.6f + py - 26, -py - 24);
       return Color(1, 1, 1, Coverage(head));
     });
+  if (name == "RpmGauge") return RpmGauge(name);
   if (name == "Glow")
     // A smooth light falloff for lamp halos, drawn additively.
     return Make(name, 64, 64, [](int x, int y) {
@@ -270,7 +324,7 @@ TexturePtr Build(std::string_view name) {
 // Side of each generated texture, so a texture can be handed out before its pixels exist.
 int SideOf(std::string_view name) {
   if (name == "White" || name == "Black") return 4;
-  if (name == "Checker" || name == "SteeringWheel") return 256;
+  if (name == "Checker" || name == "SteeringWheel" || name == "RpmGauge") return 256;
   if (name == "Smoke" || name == "Dot" || name == "RoundedPanel" || name == "Knob" || name == "Checkmark" ||
       name == "Arrow" || name == "Glow" || name == "FieldPlot" || name == "Padlock")
     return 64;

@@ -45,6 +45,18 @@ std::string EnumName(E value) {
   return std::to_string(static_cast<int>(value));
 }
 
+// The value called `name` (exactly, case-sensitive), or false when no value is.
+template <class E>
+bool EnumFromName(std::string_view name, E& value) {
+  const auto& names = EnumNames<E>::names;
+  for (size_t i = 0; i < std::size(names); ++i)
+    if (names[i] == name) {
+      value = static_cast<E>(i);
+      return true;
+    }
+  return false;
+}
+
 // Writing: references become paths (absolute in dumps; relative inside a copied subtree).
 struct SaveContext {
   const Transform* copy_root = nullptr;         // set while copying a subtree

@@ -17,6 +17,10 @@ class HeadlessPresenter final : public Presenter {
     services_.display.SetScreenSize(options.width, options.height);
     services_.display.SetFullScreen(options.fullscreen);
     services_.display.vSync = options.vsync;
+    if (!options.soundFile.empty() && !services_.MixSoundInto(options.soundFile, error)) {
+      error = "sound file " + error;
+      return false;
+    }
     return true;
   }
   void Attach(World& world) override { services_.Attach(world); }

@@ -1,6 +1,7 @@
 #include "platform/window/presentation_services.h"
 
 #include "platform/audio/audio_components.h"
+#include "platform/audio/openal/openal_backend.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/core_components.h"
 #include "platform/scene/world.h"
@@ -25,6 +26,13 @@ void PresentationServices::Attach(World& world) {
   ui_phase_.owner = this;
   ui_phase_.world = &world;
   world.AddSystem(&ui_phase_);
+}
+
+bool PresentationServices::MixSoundInto(const std::string& path, std::string& error) {
+  auto backend = CreateWavFileBackend(path, error);
+  if (!backend) return false;
+  audio.SetBackend(std::move(backend));
+  return true;
 }
 
 void PresentationServices::FrameStart(World& world) {

@@ -8,6 +8,7 @@
 //
 // The services must outlive the world's objects.
 #include <memory>
+#include <string>
 
 #include "platform/audio/audio_service.h"
 #include "platform/device/device.h"
@@ -48,6 +49,9 @@ struct PresentationServices {
  public:
   // Makes every service reachable through world.Service<T>().
   void Attach(World& world);
+  // From now on the sound is mixed into a WAV file at `path` instead of being played. False
+  // with `error` when the file cannot be written.
+  bool MixSoundInto(const std::string& path, std::string& error);
   // Each frame once the input has settled: the UI laid out for the display and its pointer
   // events (a world system that Attach adds).
   void FrameStart(World& world);

@@ -98,6 +98,10 @@ bool WindowPresenter::CreateContext(const PresenterOptions& options, std::string
 
 bool WindowPresenter::Open(const PresenterOptions& options, std::string& error) {
   RegisterPresentationComponents();
+  if (!options.soundFile.empty() && !services_.MixSoundInto(options.soundFile, error)) {
+    error = "sound file " + error;
+    return false;
+  }
   // Touches and the mouse stay apart: the mouse is turned into a finger by us.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,7 +1,7 @@
 // What a run writes and where it keeps things: a dump or screenshot is whole or not there, with
 // a message and a non-zero exit when the disk refuses it; a run never writes over the store or
 // the script it was given; a mistyped --store never takes the place of the file it names; a
-// missing user data folder is named with its reason.
+// missing user data folder is named with its reason; the sound file holds the run's sound.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -13,10 +13,13 @@
 #include <optional>
 
 #include "platform/app/app.h"
+#include "platform/audio/signal.h"
+#include "platform/audio/wav_file.h"
 #include "platform/render/texture.h"
 #include "platform/store/child_process.h"
 #include "platform/store/settings_store.h"
 #include "platform/store/store_files.h"
+#include "platform/window/presenters.h"
 #include "support/temp_dir.h"
 
 namespace furrow::test {
@@ -107,6 +110,7 @@ TEST_F(Outputs, NoOutputIsWrittenOverTheStoreOrTheScript) {
     const char* dump;
     const char* screenshot;
     const char* message;
+    const char* wav = "";
   };
   const Case cases[] = {
       {"store.db", "", "--dump "},
@@ -116,6 +120,8 @@ TEST_F(Outputs, NoOutputIsWrittenOverTheStoreOrTheScript) {
       {"script.json", "", "is the script"},
       {"", "store.db", "--screenshot "},
       {"same.out", "same.out", "--dump and --screenshot name the same file"},
+      {"", "", "--wav ", "store.db"},
+      {"", "same.out", "--screenshot and --wav name the same file", "same.out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dump) + " / " + c.screenshot);
@@ -123,12 +129,42 @@ TEST_F(Outputs, NoOutputIsWrittenOverTheStoreOrTheScript) {
     o.scriptPath = dir.File("script.json");
     if (*c.dump) o.dumpPath = (dir.path() / c.dump).string();
     if (*c.screenshot) o.screenshotPath = (dir.path() / c.screenshot).string();
+    if (*c.wav) o.soundPath = (dir.path() / c.wav).string();
     LogCapture log;
     EXPECT_EQ(RunApp(o, {}), 2);
     EXPECT_TRUE(log.Contains(c.message)) << log.text();
     EXPECT_EQ(ReadBytes(dir.File("store.db")), store_bytes);
     EXPECT_EQ(ReadBytes(dir.File("script.json")), R"([{"do": "quit"}])");
   }
+}
+
+// A run's sound mixed into a WAV file: exactly the frames' time of it, what was playing, and
+// byte for byte the same file from the same run.
+TEST_F(Outputs, TheSoundFileHoldsTheRunsSoundExactly) {
+  WriteBytes(dir.path() / "scenes/Field.json", R"({"objects": [
+    {"name": "Ear", "components": [{"type": "AudioListener"}]},
+    {"name": "Tone", "components": [{"type": "AudioSource", "fields": {"clip": "Tone440", "loop": true}}]}]})");
+  AppHooks hooks;
+  hooks.make_presenter = [](bool) { return CreateHeadlessPresenter(); };
+  AppOptions o = Options();
+  o.frames = 30;
+  std::string bytes[2];
+  for (std::string& b : bytes) {
+    o.soundPath = dir.File("run.wav");
+    ASSERT_EQ(RunApp(o, hooks), 0);
+    b = ReadBytes(o.soundPath);
+  }
+  EXPECT_EQ(bytes[0], bytes[1]);
+  WavData wav;
+  std::string error;
+  ASSERT_TRUE(ReadWav(o.soundPath, wav, error)) << error;
+  EXPECT_EQ(wav.frames(), 44100u / 2);
+  EXPECT_NEAR(MeasureFrequency(wav.Channel(0), wav.sampleRate), 440, 2);
+
+  o.soundPath = dir.File("no-such-folder/run.wav");
+  LogCapture log;
+  EXPECT_EQ(RunApp(o, hooks), 1);
+  EXPECT_TRUE(log.Contains("sound file " + o.soundPath + ": cannot write")) << log.text();
 }
 
 // The default store's path may hold anything (it is moved aside); a path the player typed that

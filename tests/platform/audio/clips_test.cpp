@@ -1,6 +1,7 @@
 // Our synthesised clips: in range and audible; the looping ones join end to start; the
 // engine's sound is built on its firing frequency (harmonics of 35 Hz stand far above the
-// frequencies between them) with the uneven cylinders' quarter-order roughness; names.
+// frequencies between them) with the uneven cylinders' quarter-order roughness; the reverse
+// beeper and the horns sound their notes; names.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +45,40 @@ TEST(Clips, TheEngineIsBuiltOnItsFiringFrequency) {
   }
   EXPECT_GT(harmonics, 8 * between);
   EXPECT_GT(quarter_order, 2 * between) << "an engine with even cylinders sounds like a buzzer";
+}
+
+TEST(Clips, TheReverseBeeperBeepsAtOneKilohertzHalfTheTime) {
+  std::string error;
+  AudioClipPtr beep = FindClip("ReverseBeep", error);
+  ASSERT_NE(beep, nullptr);
+  const int rate = beep->sampleRate;
+  const auto half = beep->samples.size() / 2;
+  const std::vector<float> on(beep->samples.begin(), beep->samples.begin() + static_cast<long>(half));
+  const std::vector<float> off(beep->samples.begin() + static_cast<long>(half), beep->samples.end());
+  EXPECT_NEAR(beep->length(), 1.0f, 1e-3f);
+  EXPECT_NEAR(MeasureFrequency(on, rate), 1000, 2);
+  EXPECT_GT(Rms(on), 0.3);
+  EXPECT_LT(Rms(off), 1e-6);
+  // Clean: the tone itself carries most of the sound, with only a little bite above it.
+  EXPECT_GT(Strength(on, rate, 1000), 3 * Strength(on, rate, 3000));
+  EXPECT_LT(Strength(on, rate, 2000), 0.01 * Strength(on, rate, 1000));
+}
+
+TEST(Clips, HornsSoundTheirTwoNotes) {
+  struct Case {
+    const char* name;
+    double low, high;
+  } cases[] = {{"Horn", 420, 525}, {"DeepHorn", 280, 350}};
+  for (const Case& c : cases) {
+    std::string error;
+    AudioClipPtr horn = FindClip(c.name, error);
+    ASSERT_NE(horn, nullptr) << c.name;
+    const int rate = horn->sampleRate;
+    const double between = Strength(horn->samples, rate, (c.low + c.high) / 2);
+    EXPECT_GT(Strength(horn->samples, rate, c.low), 20 * between) << c.name;
+    EXPECT_GT(Strength(horn->samples, rate, c.high), 20 * between) << c.name;
+    EXPECT_TRUE(horn->seamless) << c.name << " loops while held";
+  }
 }
 
 TEST(Clips, ToneNamesAndUnknownNames) {

@@ -1,6 +1,7 @@
 // What is heard: a 440 Hz clip at pitch 1.5 comes out at 660 Hz through OpenAL (the loopback
-// WAV backend, and OpenAL Soft's own wave driver); master volume 0, a muted source or no
-// enabled listener give silence.
+// WAV backend, and OpenAL Soft's own wave driver); a tone pitched past the Nyquist limit
+// vanishes instead of folding back; master volume 0, a muted source or no enabled listener give
+// silence.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,6 +78,31 @@ TEST(Mix, PitchOneAndAHalfRaisesFourFortyToSixSixty) {
   const std::vector<float> left = Mix([](Scene&, AudioService&) {});
   EXPECT_NEAR(MeasureFrequency(left, 44100), 660, 3);
   EXPECT_GT(Rms(left), 0.1);
+}
+
+TEST(Mix, ATonePitchedPastTheNyquistLimitIsFilteredNotFolded) {
+  // 12 kHz at pitch 2 would be 24 kHz: nothing a 44.1 kHz mix can hold. A resampler that only
+  // interpolates folds it back as a loud 20.1 kHz whine; a band-limited one takes it out, and
+  // keeps what still fits (5 kHz at pitch 2.4 is 12 kHz).
+  struct Case {
+    const char* clip;
+    float pitch;
+    double least, most;  // of the clip's level at pitch 1
+  } cases[] = {{"Tone12000", 2.0f, 0, 0.01}, {"Tone12000", 2.4f, 0, 0.01}, {"Tone5000", 2.4f, 0.8, 1.1}};
+  const auto heard = [](const char* clip, float pitch) {
+    return Rms(Mix([&](Scene& s, AudioService&) {
+      std::string error;
+      s.source->clip = FindClip(clip, error);
+      s.source->pitch = pitch;
+    }, 0.25f));
+  };
+  for (const Case& c : cases) {
+    const double level = heard(c.clip, 1);
+    ASSERT_GT(level, 0.1) << c.clip;
+    const double pitched = heard(c.clip, c.pitch);
+    EXPECT_GE(pitched, c.least * level) << c.clip << " at pitch " << c.pitch;
+    EXPECT_LE(pitched, c.most * level) << c.clip << " at pitch " << c.pitch;
+  }
 }
 
 TEST(Mix, SilenceWhenNothingShouldBeHeard) {

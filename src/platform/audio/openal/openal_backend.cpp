@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/audio/wav_file.h"
@@ -21,6 +22,21 @@ void ToAl(Vector3 v, float out[3]) {
   out[0] = v.x;
   out[1] = v.y;
   out[2] = -v.z;
+}
+
+// OpenAL Soft mixes with a linear resampler unless told otherwise; a clip pitched up through
+// it folds its upper harmonics back into the band as a gritty fizz. Its band-limited sinc
+// resampler (where the library has one) filters before it reads faster. -1: keep the default.
+ALint BandLimitedResampler() {
+  if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
+  auto name_of = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+  if (!name_of) return -1;
+  const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+  for (ALint i = 0; i < count; ++i) {
+    const ALchar* name = name_of(AL_RESAMPLER_NAME_SOFT, i);
+    if (name && std::strstr(name, "Sinc")) return i;
+  }
+  return -1;
 }
 
 // Keeps OpenAL sources and buffers in step with the frame's voices (one context current).
@@ -54,6 +70,8 @@ class AlVoices {
           voices_.erase(s.id);
           continue;
         }
+        if (resampler_ < -1) resampler_ = BandLimitedResampler();
+        if (resampler_ >= 0) alSourcei(v.source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
       }
       if (v.clip != s.clip.get()) {
         alSourceStop(v.source);
@@ -124,6 +142,7 @@ class AlVoices {
   std::unordered_map<uint64_t, Voice> voices_;
   std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
   unsigned long frame_ = 0;
+  ALint resampler_ = -2;  // not looked up yet
 };
 
 // Frees the voices' sources while their context is current, then the context and the device.
