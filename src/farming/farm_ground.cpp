@@ -203,8 +203,8 @@ bool FarmGround::Dig(const Transform& digger) {
   RaycastHit hit;
   if (!physics || !physics->Raycast(digger.position(), Vector3::Down(), hit)) return false;
   const auto* collider = dynamic_cast<const MeshCollider*>(hit.collider.get());
-  // Only this field's own mesh counts: a digger over another field (or a mesh that carries no
-  // work colours) does no work here.
+  // Only this field's own mesh counts: a digger over another field does no work here. Like a
+  // miss, either ends the pass, as does a triangle that has no work colour.
   if (!collider || !collider->sharedMesh || collider->sharedMesh.get() != OwnMesh()) return false;
   switch (PaintTriangle(*collider->sharedMesh, hit.triangleIndex, kUnworked, mycolor)) {
     case Paint::Painted: digged += kPaintStep; return true;
