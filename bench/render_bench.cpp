@@ -1,8 +1,9 @@
 // Frame time of the window presenter at 1280 × 720 (SDL's offscreen driver unless a display
 // is set: Mesa's software rasteriser here) over a table of fixed scenes: the 200 boxes of the
-// side-by-side picture, the demo yard, 500 moving lit boxes, and every scene file named in
-// kSceneFiles that the assets hold (the game map once it exists). Each reports, over its
-// frames (GPU work included):
+// side-by-side picture, the demo yard, 500 moving lit boxes, every scene file named in
+// kSceneFiles that the assets hold (the game map once it exists), and the game map seen over
+// field 1, bare (GameMapFieldView) and with a ripe crop on every field (GameMapCrops). Each
+// reports, over its frames (GPU work included):
 //   median_ms       median wall time of a frame
 //   mean_ms         mean wall time of a frame
 //   cpu_ms          mean process CPU time of a frame (every thread: the rasteriser's too)
@@ -36,6 +37,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/window/presenters.h"
+#include "vehicles/vehicle_gui.h"
+#include "world/camera_default.h"
 
 namespace furrow {
 namespace {
@@ -133,6 +136,25 @@ std::function<bool(World&, std::string&)> SceneFile(std::string name) {
   };
 }
 
+// The game map seen from above the corner of field 1, the main camera held there looking over
+// it; with crops, every field's crop stands (wheat and corn by turns).
+bool BuildFieldView(World& world, std::string& error, bool crops) {
+  if (!SceneFile("GameMap")(world, error)) return false;
+  const SceneObject* fields = world.FindByPath("/Fields");
+  int n = 0;
+  if (fields && crops)
+    for (Transform* field : fields->transform().children())
+      if (Transform* crop = field->Find(n++ % 2 ? "Corn Plants" : "Wheat Plants")) crop->sceneObject().SetActive(true);
+  if (SceneObject* camera = world.FindByPath("/Main Camera")) {
+    // The roster would hand the camera back to the orbit camera, which follows the tractor.
+    if (VehicleGUI* roster = camera->GetComponent<VehicleGUI>()) roster->SetEnabled(false);
+    if (CameraDefault* orbit = camera->GetComponent<CameraDefault>()) orbit->SetEnabled(false);
+    camera->transform().SetPosition({-95, 14, -150});
+    camera->transform().LookAt({-75, 0, -105});
+  }
+  return true;
+}
+
 // Scene files benchmarked when the assets hold them: name in the report, scene name.
 const char* const kSceneFiles[][2] = {
     {"DemoYard", "Demo"},
@@ -207,6 +229,10 @@ int RegisterScenes() {
   for (const auto& [report, scene] : kSceneFiles)
     if (std::filesystem::exists(std::string(FURROW_SOURCE_DIR "/assets/scenes/") + scene + ".json"))
       add(report, SceneFile(scene), 120);
+  if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/GameMap.json")) {
+    add("GameMapFieldView", [](World& w, std::string& e) { return BuildFieldView(w, e, false); }, 120);
+    add("GameMapCrops", [](World& w, std::string& e) { return BuildFieldView(w, e, true); }, 120);
+  }
   add("MovingBoxes500", BuildMovingBoxes, 120);
   return 0;
 }

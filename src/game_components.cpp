@@ -2,6 +2,7 @@
 
 #include "autopilot/autopilot_components.h"
 #include "economy/economy_components.h"
+#include "farming/farming_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   ComponentRegistry& registry = ComponentRegistry::Global();
   RegisterVehicleComponents(registry);
   RegisterWorldComponents(registry);
+  RegisterFarmingComponents(registry);
   RegisterVehiclesComponents(registry);
   RegisterEconomyComponents(registry);
   RegisterAutopilotComponents(registry);

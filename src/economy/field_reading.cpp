@@ -1,10 +1,15 @@
 #include "economy/field_reading.h"
 
+#include "farming/farm_ground.h"
+
 namespace furrow {
 
-// No field type exists yet, so nothing can call these with a live field.
-bool FieldUnlocked(const FarmGround&) { return false; }
+bool FieldUnlocked(const FarmGround& field) { return !field.Locked; }
 
-FieldCrop FieldCropOf(const FarmGround&) { return FieldCrop::None; }
+FieldCrop FieldCropOf(const FarmGround& field) {
+  if (field.wheat) return FieldCrop::Wheat;
+  if (field.corn) return FieldCrop::Corn;
+  return FieldCrop::None;
+}
 
 }  // namespace furrow

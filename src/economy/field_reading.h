@@ -1,9 +1,7 @@
 #pragma once
-// What the hub reads of a field (`FarmGround`): whether the player owns it, for the pause
-// menu's farm count, and which crop it grows, for the tutorial's pointer to the matching
-// combine head. The fields are their own folder below this one; these two answers are the only
-// place the hub looks at a field, so the fields fill them in when they arrive. Until then no
-// field can exist in a world, and a field reads as locked and growing nothing.
+// What the hub reads of a field (`FarmGround`, farming/farm_ground.h): whether the player owns
+// it, for the pause menu's farm count, and which crop it grows, for the tutorial's pointer to
+// the matching combine head. These two answers are the only place the hub looks at a field.
 #include "play/component_refs.h"
 
 namespace furrow {

@@ -83,8 +83,10 @@ void CarController::OnCollisionEnter(const Collision& collision) {
     }
   }
 
-  // Knocks against the vehicle's own implement never buzz.
-  if (collision.relativeVelocity.Length() > kVibrationSpeed && hit && &hit->root() != &transform().root() &&
+  // Knocks against the vehicle's own implement never buzz. Vehicles share a group object in
+  // the map, so "its own" is what rides under this controller, not what shares its root.
+  if (collision.relativeVelocity.Length() > kVibrationSpeed && hit &&
+      hit->sceneObject().GetComponentInParent<CarController>() != this &&
       VibrationOn(world())) {
     if (Device* device = world().Service<Device>()) device->Vibrate();
   }

@@ -26,9 +26,11 @@ void ShowObject(Transform* model, bool on) {
   if (o.activeSelf() != on) o.SetActive(on);
 }
 
-// The controller of the vehicle that carries a trigger (its root's), or nullptr.
+// The controller of the vehicle that carries a trigger, or nullptr. The map keeps its vehicles
+// inside group objects, so this is the nearest controller above the trigger, not the topmost
+// object's.
 CarController* VehicleOfTrigger(const Collider& trigger) {
-  return trigger.transform().root().sceneObject().GetComponent<CarController>();
+  return trigger.sceneObject().GetComponentInParent<CarController>();
 }
 
 }  // namespace

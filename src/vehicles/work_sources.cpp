@@ -1,5 +1,6 @@
 #include "vehicles/work_sources.h"
 
+#include "farming/farm_ground.h"
 #include "platform/scene/scene_object.h"
 #include "vehicle/trailer_controller.h"
 #include "vehicle/vehicle_component.h"
@@ -16,9 +17,10 @@ bool ImplementWorks(const Transform& implement) {
   return c && c->farming;
 }
 
-// No field component exists yet, so no vehicle has a current field to ask about.
-FieldWork FieldWorkOf(const FarmGround&) { return {}; }
+FieldWork FieldWorkOf(const FarmGround& field) {
+  return {.harvest = field.farmstatus == Farmstatus::Harvest, .digged = field.digged};
+}
 
-FieldCrops FieldCropsOf(const FarmGround&) { return {}; }
+FieldCrops FieldCropsOf(const FarmGround& field) { return {.wheat = field.wheat, .corn = field.corn}; }
 
 }  // namespace furrow

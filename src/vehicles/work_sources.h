@@ -1,10 +1,7 @@
 #pragma once
 // What the driving HUD reads of the machinery it reports on: a trailer's load, whether an
 // implement is working, how far a field's stage has come and which crop is sown on it. These
-// answers are the only places the HUD looks at trailers, implements and fields. The fields'
-// own records (progress and crop) are filled in here when the fields land; until then no
-// field exists to have either, and each answer is what holds for a field with no work done
-// and nothing sown.
+// answers are the only places the HUD looks at trailers, implements and fields.
 #include "play/component_refs.h"
 
 namespace furrow {

@@ -119,8 +119,9 @@ Json MapObjects() {
   place("Seeder", {-40, 1, 70});
   place("WheatHead", {5, 1, -80});
   place("CornHead", {15, 1, -90});
+  // Field1 is bought; the other two are for sale.
   for (int i = 1; i <= 3; ++i) {
-    Json field = Node("Field" + std::to_string(i));
+    Json field = Node("Field" + std::to_string(i), Json::array({{{"type", "FarmGround"}, {"fields", {{"Locked", i != 1}}}}}));
     field["tag"] = "Farm";
     objects.push_back(field);
   }

@@ -1,9 +1,9 @@
 #pragma once
 // A game map as small as the hub needs: the main camera with the hub, its blur and its audio
 // listener; the HUD panels, texts, sliders and control sets; the tutorial cards and targets;
-// three fields' objects; and a menu scene to leave to. The world gets what the app gives it:
-// the settings store, the presentation services (with the master volume) and every registered
-// component; scenes load from files through the scene manager, as in the game.
+// three fields (the first bought); and a menu scene to leave to. The world gets what the app
+// gives it: the settings store, the presentation services (with the master volume) and every
+// registered component; scenes load from files through the scene manager, as in the game.
 #include <functional>
 #include <string>
 

@@ -82,8 +82,8 @@ TEST_F(LevelFlow, PauseStopsTimeMutesBlursAndCountsWhatThePlayerHas) {
   EXPECT_EQ(TextAt("/Canvas/Pause/Save/Label"), "SAVE GAME");
   EXPECT_TRUE(Object("/Canvas/Pause/Save").GetComponent<Button>()->interactable);
   EXPECT_EQ(TextAt("/Canvas/Pause/Animals"), "ANIMALS: 12");
-  // The three objects tagged "Farm" carry no field: none of them is a bought one.
-  EXPECT_EQ(TextAt("/Canvas/Pause/Farms"), "FARMS: 0");
+  // Of the three fields, one is bought.
+  EXPECT_EQ(TextAt("/Canvas/Pause/Farms"), "FARMS: 1");
   if (!RosterRegistered()) {
     EXPECT_EQ(TextAt("/Canvas/Pause/Vehicles"), "-");  // no roster: not written
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/tutorial_guidance.h"
+#include "farming/farm_ground.h"
 #include "platform/scene/world.h"
 #include "play/play_state.h"
 #include "vehicle/car_controller.h"
@@ -61,6 +62,32 @@ TEST_F(Guidance, EachStepPointsFromWhereToStartToWhatToFetch) {
     EXPECT_EQ(pathFinder->sceneObject().activeSelf(), c.pathFinderShown) << "step " << c.step;
     EXPECT_EQ(pathFinder->position(), c.pathFinderAt) << "step " << c.step;
     EXPECT_EQ(targetPoint->position(), c.targetAt) << "step " << c.step;
+  }
+}
+
+// At step 4 the combine is guided to the head for the crop of the field the tractor worked.
+TEST_F(Guidance, StepFourPointsToTheHeadForTheTractorsCrop) {
+  SceneObject& field_object = world.CreateObject("Field");
+  FarmGround& field = field_object.AddComponent<FarmGround>();
+  objects.tractor->sceneObject().GetComponent<CarController>()->currentFarm = Ref<FarmGround>(&field);
+  struct Case {
+    bool wheat, corn;
+    Vector3 targetAt;
+  } cases[] = {
+      {true, false, {5, -250, -80}},
+      {false, true, {15, -250, -90}},
+      {true, true, {5, -250, -80}},  // wheat is asked first
+      {false, false, kStart},        // nothing sown: no head to point to
+  };
+  for (const Case& c : cases) {
+    field.wheat = c.wheat;
+    field.corn = c.corn;
+    pathFinder->SetPosition(kStart);
+    targetPoint->SetPosition(kStart);
+    GuideTutorial(4, objects, pathFinder, targetPoint);
+    EXPECT_TRUE(pathFinder->sceneObject().activeSelf());
+    EXPECT_EQ(pathFinder->position(), objects.combine->position());
+    EXPECT_EQ(targetPoint->position(), c.targetAt) << c.wheat << c.corn;
   }
 }
 

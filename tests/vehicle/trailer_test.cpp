@@ -66,7 +66,8 @@ class TrailerRig : public ::testing::Test {
     tractor = &tractorObject.AddComponent<CarController>();
     tractor->SetEnabled(false);
 
-    SceneObject& combineObject = world.CreateObject("Combine");
+    // Inside a group, as on the map: the unloading spot belongs to the nearest controller.
+    SceneObject& combineObject = world.CreateObject("Combine", &world.CreateObject("Vehicles").transform());
     combine = &combineObject.AddComponent<CarController>();
     combine->SetEnabled(false);
     unloading = &combineObject.AddComponent<Animator>();

@@ -1,7 +1,12 @@
 #include "platform/geometry/mesh.h"
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/scene/declaration.h"
+#include "platform/scene/world.h"
 
 namespace furrow {
 
@@ -21,19 +26,48 @@ void Mesh::RecalculateNormals() {
   MarkGeometryChanged();
 }
 
+namespace {
+
+// The shared generated meshes of one world, by everything that shapes them. A mesh lives while
+// a filter holds it; its entry then only makes the next one anew.
+struct SharedShapes {
+  using Key = std::tuple<std::string, float, float, float, int, int, bool>;
+  std::map<Key, std::weak_ptr<Mesh>> meshes;
+};
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFilter::MakeShape() const {
+  if (shape == "box") return shapes::Box(size);
+  if (shape == "plane")
+    return shapes::Plane(size.x, size.z, segments, segmentsZ > 0 ? segmentsZ : segments, unsharedVertices);
+  if (shape == "sphere") return shapes::Sphere(size.x);
+  if (shape == "cylinder") return shapes::Cylinder(size.x, size.y);
+  if (shape == "quad") return shapes::Quad(size.x, size.y);
+  return nullptr;
+}
+
 void MeshFilter::Awake() {
   if (mesh || shape.empty()) return;
-  if (shape == "box") mesh = shapes::Box(size);
-  else if (shape == "plane") mesh = shapes::Plane(size.x, size.z, segments);
-  else if (shape == "sphere") mesh = shapes::Sphere(size.x);
-  else if (shape == "cylinder") mesh = shapes::Cylinder(size.x, size.y);
-  else if (shape == "quad") mesh = shapes::Quad(size.x, size.y);
+  if (!sharedShape) {
+    mesh = MakeShape();
+    return;
+  }
+  std::weak_ptr<Mesh>& slot = world().Lasting<SharedShapes>().meshes[{shape, size.x, size.y, size.z, segments,
+                                                                       segmentsZ, unsharedVertices}];
+  mesh = slot.lock();
+  if (mesh) return;
+  mesh = MakeShape();
+  slot = mesh;
 }
 
 void MeshFilter::Declare(Declaration<MeshFilter>& d) {
   d.Field("shape", &MeshFilter::shape)
       .Field("size", &MeshFilter::size)
-      .Field("segments", &MeshFilter::segments, Within(1, shapes::kMaxPlaneSegments));
+      .Field("segments", &MeshFilter::segments, Within(1, shapes::kMaxPlaneSegments))
+      .Field("segmentsZ", &MeshFilter::segmentsZ, Within(0, shapes::kMaxPlaneSegments))
+      .Field("unsharedVertices", &MeshFilter::unsharedVertices)
+      .Field("sharedShape", &MeshFilter::sharedShape);
 }
 
 }  // namespace furrow

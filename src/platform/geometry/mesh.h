@@ -3,6 +3,7 @@
 // triangles the renderer draws. Vertex colours can change every frame (worked ground is
 // painted triangle by triangle); `colorsVersion` tells the renderer to re-upload only them.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/math/color.h"
@@ -35,11 +36,23 @@ class MeshFilter final : public Component {
   std::string shape;
   // Size of the generated shape (box: edge lengths; plane: x and z extent; sphere: diameter).
   Vector3 size = Vector3::One();
-  // Grid cells along x and z for "plane" (a field needs at least 400 triangles), 1..1024.
+  // Grid cells of a "plane" along x, and along z too unless `segmentsZ` is set; 1..1024.
   int segments = 1;
+  // Grid cells of a "plane" along z, 1..1024; 0: as many as along x.
+  int segmentsZ = 0;
+  // A "plane" whose triangles each have vertices of their own, so that painting one
+  // triangle's vertex colours leaves its neighbours as they are (a field's worked ground).
+  bool unsharedVertices = false;
+  // Every filter of this world asking for the same generated shape with `sharedShape` set
+  // gets the one mesh, so the renderer draws all their copies together (a crop's plants, a
+  // wood's trees). Only for meshes nothing changes: a painted field keeps its own.
+  bool sharedShape = false;
 
   void Awake() override;
   static void Declare(Declaration<MeshFilter>& d);
+
+ private:
+  std::shared_ptr<Mesh> MakeShape() const;
 };
 
 }  // namespace furrow

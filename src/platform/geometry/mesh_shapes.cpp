@@ -32,22 +32,37 @@ std::shared_ptr<Mesh> Box(Vector3 size) {
   return m;
 }
 
-std::shared_ptr<Mesh> Plane(float size_x, float size_z, int segments) {
-  segments = std::clamp(segments, 1, kMaxPlaneSegments);
+std::shared_ptr<Mesh> Plane(float size_x, float size_z, int segments_x, int segments_z, bool unshared_vertices) {
+  segments_x = std::clamp(segments_x, 1, kMaxPlaneSegments);
+  segments_z = std::clamp(segments_z, 1, kMaxPlaneSegments);
   auto m = std::make_shared<Mesh>();
-  const int n = segments + 1;
-  for (int iz = 0; iz < n; ++iz)
-    for (int ix = 0; ix < n; ++ix) {
-      const float u = static_cast<float>(ix) / segments, v = static_cast<float>(iz) / segments;
-      m->vertices.push_back({(u - 0.5f) * size_x, 0, (v - 0.5f) * size_z});
-      m->normals.push_back(Vector3::Up());
-      m->uv.push_back({u, v});
-    }
-  for (int iz = 0; iz < segments; ++iz)
-    for (int ix = 0; ix < segments; ++ix) {
-      const int a = iz * n + ix, b = a + n, c = b + 1, d = a + 1;
-      // Clockwise seen from above (+y) in the left-handed frame.
-      m->triangles.insert(m->triangles.end(), {a, b, c, a, c, d});
+  const int nx = segments_x + 1;
+  auto corner_uv = [&](int ix, int iz) {
+    return Vector2{static_cast<float>(ix) / static_cast<float>(segments_x),
+                   static_cast<float>(iz) / static_cast<float>(segments_z)};
+  };
+  auto corner = [&](Vector2 uv) { return Vector3{(uv.x - 0.5f) * size_x, 0, (uv.y - 0.5f) * size_z}; };
+  auto add_vertex = [&](Vector2 uv) {
+    m->vertices.push_back(corner(uv));
+    m->normals.push_back(Vector3::Up());
+    m->uv.push_back(uv);
+  };
+  if (!unshared_vertices)
+    for (int iz = 0; iz <= segments_z; ++iz)
+      for (int ix = 0; ix <= segments_x; ++ix) add_vertex(corner_uv(ix, iz));
+  for (int iz = 0; iz < segments_z; ++iz)
+    for (int ix = 0; ix < segments_x; ++ix) {
+      // Corners a (ix, iz), b (ix, iz + 1), c (ix + 1, iz + 1), d (ix + 1, iz): the triangles
+      // a-b-c and a-c-d are clockwise seen from above (+y) in the left-handed frame.
+      const int cell[6][2] = {{ix, iz}, {ix, iz + 1}, {ix + 1, iz + 1}, {ix, iz}, {ix + 1, iz + 1}, {ix + 1, iz}};
+      for (const auto& k : cell) {
+        if (unshared_vertices) {
+          m->triangles.push_back(static_cast<int>(m->vertices.size()));
+          add_vertex(corner_uv(k[0], k[1]));
+        } else {
+          m->triangles.push_back(k[1] * nx + k[0]);
+        }
+      }
     }
   return m;
 }

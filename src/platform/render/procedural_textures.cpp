@@ -80,9 +80,10 @@ TexturePtr Ground(std::string_view name, Color dark, Color light, int cells, int
 }  // namespace
 
 std::vector<std::string> Names() {
-  return {"White", "Black", "Checker", "Grass", "Stubble", "Soil", "PlowedSoil", "SeededSoil",
-          "Crop", "Wheat", "Asphalt", "Concrete", "Smoke", "Dot", "RoundedPanel", "Knob",
-          "Checkmark", "SteeringWheel", "Arrow", "Glow", "RpmGauge"};
+  return {"White", "Black", "Checker", "Grass", "Stubble", "CutStubble", "Soil", "PlowedSoil",
+          "SeededSoil", "Crop", "Wheat", "WheatStalks", "WheatHeads", "CornLeaves", "Asphalt",
+          "Concrete", "Smoke", "Dot", "RoundedPanel", "Knob", "Checkmark", "SteeringWheel", "Arrow",
+          "Glow", "RpmGauge", "FieldPlot", "Padlock"};
 }
 
 namespace {
@@ -165,6 +166,14 @@ TexturePtr Build(std::string_view name) {
       const float s = Hash(x / 2, y, 11);
       return s > 0.9f ? Mix(c, {0.85f, 0.8f, 0.5f}, 0.7f) : (s < 0.05f ? Mix(c, {0.3f, 0.4f, 0.12f}, 0.5f) : c);
     });
+  if (name == "CutStubble")
+    // Freshly cut: short bright straw in rows along the tile's v, the soil showing between.
+    return Ground(name, {0.5f, 0.42f, 0.22f}, {0.78f, 0.68f, 0.38f}, 8, 12, [](int x, int y, Color c) {
+      const float row = 0.5f + 0.5f * std::sin(static_cast<float>(x) / kGround * 2 * math::kPi * 16);
+      Color ground = Mix(Color(0.36f, 0.27f, 0.15f), c, 0.35f + 0.65f * row);
+      const float straw = Hash(x, y / 3, 13);
+      return straw > 0.86f && row > 0.4f ? Mix(ground, {0.92f, 0.84f, 0.55f}, 0.8f) : ground;
+    });
   if (name == "Soil")
     return Ground(name, {0.22f, 0.14f, 0.08f}, {0.42f, 0.29f, 0.17f}, 8, 3);
   if (name == "PlowedSoil")
@@ -186,6 +195,36 @@ TexturePtr Build(std::string_view name) {
     });
   if (name == "Wheat")
     return Ground(name, {0.62f, 0.48f, 0.18f}, {0.88f, 0.74f, 0.36f}, 16, 7);
+  if (name == "WheatStalks")
+    // The side of a stand of wheat: close golden stalks, darker gaps, paler ears at the top.
+    return Make(name, 128, 128, [](int x, int y) {
+      const float stalk = Hash(x / 2, 0, 14);
+      const float v = static_cast<float>(y) / 127;
+      Color c = Mix(Color(0.5f, 0.38f, 0.14f), Color(0.86f, 0.7f, 0.32f), stalk);
+      c = Shade(c, 0.7f + 0.3f * v);
+      if (v > 0.8f && Hash(x, y / 3, 15) > 0.45f) c = Mix(c, {0.95f, 0.84f, 0.5f}, 0.7f);
+      return c;
+    });
+  if (name == "WheatHeads")
+    // A stand of wheat from above: pale ears packed close, in faint drill rows along v.
+    return Ground(name, {0.7f, 0.58f, 0.3f}, {0.9f, 0.8f, 0.52f}, 16, 17, [](int x, int y, Color c) {
+      const float row = 0.5f + 0.5f * std::sin(static_cast<float>(x) / kGround * 2 * math::kPi * 12);
+      const float ear = Hash(x / 2, y / 4, 18);
+      Color out = Shade(c, 0.85f + 0.15f * row);
+      if (ear > 0.8f) out = Mix(out, {0.97f, 0.9f, 0.62f}, 0.6f);
+      else if (ear < 0.12f) out = Shade(out, 0.75f);
+      return out;
+    });
+  if (name == "CornLeaves")
+    // Broad leaves criss-crossing, in greens, with lighter midribs.
+    return Make(name, 128, 128, [](int x, int y) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float a = 0.5f + 0.5f * std::sin((fx + fy * 0.6f) / 128 * 2 * math::kPi * 5);
+      const float b = 0.5f + 0.5f * std::sin((fx - fy * 0.6f) / 128 * 2 * math::kPi * 4);
+      const float n = Fractal(x, y, 128, 8, 3, 16);
+      Color c = Mix(Color(0.14f, 0.32f, 0.08f), Color(0.36f, 0.58f, 0.16f), 0.5f * n + 0.5f * std::max(a, b));
+      return std::max(a, b) > 0.97f ? Mix(c, {0.7f, 0.8f, 0.45f}, 0.6f) : c;
+    });
   if (name == "Asphalt")
     return Ground(name, {0.14f, 0.14f, 0.15f}, {0.28f, 0.28f, 0.29f}, 32, 8);
   if (name == "Concrete")
@@ -257,6 +296,28 @@ TexturePtr Build(std::string_view name) {
       const float a = (1 - r) * (1 - r);
       return Color(1, 1, 1, a * a);
     });
+  if (name == "FieldPlot")
+    // A map icon of a field: a rounded plot with lanes, white so that a tint colours it.
+    return Make(name, 64, 64, [](int x, int y) {
+      const float px = static_cast<float>(x) + 0.5f - 32, py = static_cast<float>(y) + 0.5f - 32;
+      const float d = RoundedBoxDistance(px, py, 28, 28, 8);
+      const float lane = std::fabs(std::fmod(px + 28, 14.0f) - 7);
+      const float shade = (d < -3 && lane > 5.5f) ? 0.7f : 1.0f;
+      return Color(shade, shade, shade, Coverage(d));
+    });
+  if (name == "Padlock")
+    // A map icon of a field for sale: a padlock, white so that a tint colours it.
+    return Make(name, 64, 64, [](int x, int y) {
+      const float px = static_cast<float>(x) + 0.5f - 32, py = static_cast<float>(y) + 0.5f - 32;
+      const float body = RoundedBoxDistance(px, py + 10, 19, 14, 4);
+      // The shackle: a half ring over the body, its legs reaching down into it.
+      const float top = 6;
+      const float shackle = py >= top ? std::fabs(std::sqrt(px * px + (py - top) * (py - top)) - 12) - 3.5f
+                                      : std::max(std::fabs(std::fabs(px) - 12) - 3.5f, top - 12 - py);
+      const float hole = std::min(std::sqrt(px * px + (py + 7) * (py + 7)) - 4, std::max(std::fabs(px) - 1.5f, std::fabs(py + 13) - 6));
+      const float shade = hole < 0 ? 0.35f : 1.0f;
+      return Color(shade, shade, shade, Coverage(std::min(body, shackle)));
+    });
   return nullptr;
 }
 
@@ -265,8 +326,9 @@ int SideOf(std::string_view name) {
   if (name == "White" || name == "Black") return 4;
   if (name == "Checker" || name == "SteeringWheel" || name == "RpmGauge") return 256;
   if (name == "Smoke" || name == "Dot" || name == "RoundedPanel" || name == "Knob" || name == "Checkmark" ||
-      name == "Arrow" || name == "Glow")
+      name == "Arrow" || name == "Glow" || name == "FieldPlot" || name == "Padlock")
     return 64;
+  if (name == "WheatStalks" || name == "CornLeaves") return 128;
   return kGround;
 }
 
