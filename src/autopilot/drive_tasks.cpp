@@ -1,9 +1,11 @@
 #include "autopilot/drive_tasks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "autopilot/autopilot.h"
 #include "autopilot/road_lines.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -42,10 +44,28 @@ float PlanningRadius(const CarController& vehicle, float speed, float margin) {
   return ReadVehicle(vehicle).geometry.MinTurnRadius(speed) * margin;
 }
 
-Obstacles ObstaclesFor(World& world, const CarController& vehicle, float clearance) {
-  Obstacles o(world, clearance);
-  o.Ignore(vehicle.transform().root().sceneObject());
-  if (Transform* hitched = vehicle.connectedVehicle.get()) o.Ignore(hitched->root().sceneObject());
+Obstacles ObstaclesFor(World& world, const CarController& vehicle, float margin) {
+  // The vehicle's extent in its own frame, from its solid boxes and those of an implement it
+  // carries (a trailer runs on its own hitch and is left out).
+  Transform& frame = vehicle.transform();
+  float halfWidth = 0.5f, front = 0.5f, back = -0.5f;
+  auto take = [&](const SceneObject& object) {
+    for (const BoxCollider* box : object.GetComponents<BoxCollider>()) {
+      if (box->isTrigger) continue;
+      const Vector3 c = frame.InverseTransformPoint(object.transform().TransformPoint(box->center));
+      halfWidth = std::max(halfWidth, std::fabs(c.x) + box->size.x / 2);
+      front = std::max(front, c.z + box->size.z / 2);
+      back = std::min(back, c.z - box->size.z / 2);
+    }
+  };
+  take(vehicle.sceneObject());
+  Transform* hitched = vehicle.connectedVehicle.get();
+  if (hitched && hitched->parent() == &frame) take(hitched->sceneObject());
+  const float reference = ReadVehicle(vehicle).referenceAhead;
+  Obstacles o(world, halfWidth + margin);
+  o.SetLength(reference - back - halfWidth, front - reference - halfWidth);
+  o.Ignore(frame.root().sceneObject());
+  if (hitched) o.Ignore(hitched->root().sceneObject());
   return o;
 }
 

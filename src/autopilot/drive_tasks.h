@@ -18,14 +18,15 @@ struct DriveOptions {
   float turnSpeed = 3;      // the speed turns are planned for, m/s
   float endSpeed = 0;       // 0 stops at the goal
   float arriveTolerance = 0.5f;
-  float clearance = 1.8f;   // the vehicle's half width and a margin, m
+  float clearance = 0.6f;   // m kept from anything beside the vehicle's own width
   float radiusMargin = 1.3f;  // turns this much wider than the tightest
 };
 
 // The turning radius the autopilot plans for the vehicle at `speed`.
 float PlanningRadius(const CarController& vehicle, float speed, float margin);
-// What the vehicle may not touch: everything but itself and what it has hitched.
-Obstacles ObstaclesFor(World& world, const CarController& vehicle, float clearance);
+// What the vehicle may not touch: everything but itself and what it has hitched, for a vehicle
+// as wide and as long as its own colliders and a rigid implement it carries, and `margin` more.
+Obstacles ObstaclesFor(World& world, const CarController& vehicle, float margin);
 
 // Follows a path it plans itself, with the stuck rule.
 class PathDrive {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autopilot/autopilot.h"
+#include "autopilot/route_planner.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -17,6 +18,8 @@ namespace {
 // The approach stops this far from the implement's end, m.
 constexpr float kApproachGap = 3.0f;
 constexpr int kMaxTries = 3;
+// The way in to an implement must be clear this far out from where the approach stops, m.
+constexpr float kClearLane = 12;
 
 // The solid box of an object, in its own frame.
 bool BoxOf(const SceneObject& object, Vector3& centre, Vector3& size) {
@@ -50,25 +53,38 @@ bool HitchTask::Hitched(Autopilot& pilot) const {
 
 bool HitchTask::PlanApproach(Autopilot& pilot) {
   const CarController* car = pilot.Driven();
-  const Transform* implement = implement_.get();
+  Transform* implement = implement_.get();
   if (!car || !implement || ++tries_ > kMaxTries) return false;
   Vector3 centre, size{2, 1, 2};
   BoxOf(implement->sceneObject(), centre, size);
   const Vector2 middle = OnGround(implement->TransformPoint(centre));
   const Vector2 along = Normalized(OnGround(implement->forward()));
   const Vector2 side{along.y, -along.x};
-  // Come in at the end (or side) of the box that faces the vehicle.
+  // Come in at the end (or side) of the box that faces the vehicle, unless something stands in
+  // the way in to it (another implement left in front of it): then at the next best one.
   const Vector2 toVehicle = ReadVehicle(*car).pose.position - middle;
   struct Face {
     Vector2 out;
     float half;
   };
-  const Face faces[] = {{along, size.z / 2}, {-along, size.z / 2}, {side, size.x / 2}, {-side, size.x / 2}};
+  Face faces[] = {{along, size.z / 2}, {-along, size.z / 2}, {side, size.x / 2}, {-side, size.x / 2}};
+  std::sort(std::begin(faces), std::end(faces), [&](const Face& a, const Face& b) {
+    return Vector2::Dot(a.out, toVehicle) > Vector2::Dot(b.out, toVehicle);
+  });
+  Obstacles obstacles = ObstaclesFor(pilot.world(), *car, options_.clearance);
+  obstacles.Ignore(implement->root().sceneObject());
+  const float reach = FrontReach(*car);
   const Face* best = &faces[0];
-  for (const Face& f : faces)
-    if (Vector2::Dot(f.out, toVehicle) > Vector2::Dot(best->out, toVehicle)) best = &f;
+  for (const Face& f : faces) {
+    const Vector2 stop = middle + f.out * (f.half + reach + kApproachGap);
+    const GroundPath lane(std::vector<Vector2>{stop + f.out * kClearLane, stop});
+    if (PathClear(lane, obstacles)) {
+      best = &f;
+      break;
+    }
+  }
   touch_ = middle;
-  const float standOff = best->half + FrontReach(*car) + kApproachGap;
+  const float standOff = best->half + reach + kApproachGap;
   approach_ = std::make_unique<GoToTask>(what_ + ": approach", RouteGoal{middle + best->out * standOff, true, -best->out},
                                          options_);
   creepLeft_ = standOff + 1.5f;
@@ -79,7 +95,8 @@ bool HitchTask::PlanApproach(Autopilot& pilot) {
 TaskState HitchTask::Frame(Autopilot& pilot) {
   if (Hitched(pilot)) return TaskState::Done;
   const CarController* car = pilot.Driven();
-  if (!car) return TaskState::Failed;
+  // Nothing to do with another implement on: that is the script's mistake, not a way in.
+  if (!car || car->connectBack) return TaskState::Failed;
   if (!approach_ && !PlanApproach(pilot)) return TaskState::Failed;
   switch (phase_) {
     case Phase::Approach: {

@@ -22,6 +22,20 @@ constexpr float kCheckStep = 0.75f;
 
 Obstacles::Obstacles(World& world, float clearance) : world_(world), clearance_(clearance) {}
 
+void Obstacles::SetLength(float behind, float ahead) {
+  behind_ = std::max(0.0f, behind);
+  ahead_ = std::max(0.0f, ahead);
+}
+
+bool Obstacles::Blocked(Vector2 p, Vector2 forward) const {
+  // Circles of the clearance along the vehicle, overlapping.
+  const float step = std::max(0.5f, clearance_);
+  for (float t = -behind_;; t = std::min(t + step, ahead_)) {
+    if (Blocked(p + forward * t)) return true;
+    if (t >= ahead_) return false;
+  }
+}
+
 void Obstacles::Ignore(const SceneObject& root) { ignored_.emplace_back(const_cast<SceneObject*>(&root)); }
 
 bool Obstacles::Blocked(Vector2 p) const {
@@ -42,7 +56,7 @@ bool Obstacles::Blocked(Vector2 p) const {
 
 bool PathClear(const GroundPath& path, const Obstacles& obstacles, float skip) {
   for (float s = skip; s <= path.length() - skip; s += kCheckStep)
-    if (obstacles.Blocked(path.PointAt(s))) return false;
+    if (obstacles.Blocked(path.PointAt(s), path.DirectionAt(s))) return false;
   return true;
 }
 
@@ -50,14 +64,15 @@ GroundPath RepairPath(const GroundPath& path, float radius, const Obstacles& obs
   const float margin = 2 * radius;
   GroundPath repaired;
   float kept = 0;  // the path is taken over up to here
+  auto blockedAt = [&](float s) { return obstacles.Blocked(path.PointAt(s), path.DirectionAt(s)); };
   for (float s = skip; s <= path.length() - skip; s += kCheckStep) {
-    if (!obstacles.Blocked(path.PointAt(s))) continue;
+    if (!blockedAt(s)) continue;
     // The blocked stretch, and clear points a margin before and after it.
     float end = s;
-    while (end < path.length() && obstacles.Blocked(path.PointAt(end))) end += kCheckStep;
+    while (end < path.length() && blockedAt(end)) end += kCheckStep;
     float a = std::max(kept, s - margin), b = std::min(path.length(), end + margin);
-    while (a > kept && obstacles.Blocked(path.PointAt(a))) a = std::max(kept, a - kCheckStep);
-    while (b < path.length() && obstacles.Blocked(path.PointAt(b))) b = std::min(path.length(), b + kCheckStep);
+    while (a > kept && blockedAt(a)) a = std::max(kept, a - kCheckStep);
+    while (b < path.length() && blockedAt(b)) b = std::min(path.length(), b + kCheckStep);
     GridSearch search;
     const Vector2 from = path.PointAt(a), to = path.PointAt(b);
     search.min = {std::min(from.x, to.x) - 30, std::min(from.y, to.y) - 30};

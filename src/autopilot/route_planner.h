@@ -20,8 +20,14 @@ class Obstacles {
  public:
   // `clearance` is the vehicle's half width and a margin, m.
   Obstacles(World& world, float clearance);
+  // The vehicle's length about the point that follows the path: it reaches `ahead` metres in
+  // front of it and `behind` metres behind (a tractor's nose, a plow it carries).
+  void SetLength(float behind, float ahead);
   void Ignore(const SceneObject& root);
+  // Whether something stands within the clearance of `p` (the grid's question).
   bool Blocked(Vector2 p) const;
+  // Whether the vehicle at `p` facing `forward` would touch something anywhere along its length.
+  bool Blocked(Vector2 p, Vector2 forward) const;
   float clearance() const { return clearance_; }
   furrow::Blocked AsCallback() const {
     return [this](Vector2 p) { return Blocked(p); };
@@ -30,6 +36,7 @@ class Obstacles {
  private:
   World& world_;
   float clearance_;
+  float behind_ = 0, ahead_ = 0;
   std::vector<Ref<SceneObject>> ignored_;
 };
 

@@ -1,10 +1,18 @@
 #include "autopilot/tutorial_script.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "autopilot/autopilot.h"
 #include "autopilot/drive_tasks.h"
 #include "autopilot/hitch_task.h"
+#include "autopilot/park_task.h"
+#include "autopilot/vehicle_switch_task.h"
+#include "autopilot/work_field_task.h"
+#include "farming/farm_ground.h"
+#include "platform/physics/collider.h"
+#include "vehicle/trailer_controller.h"
+#include "vehicles/vehicle_gui.h"
 #include "autopilot/hud_tasks.h"
 #include "economy/game_ui.h"
 #include "platform/scene/scene_object.h"
@@ -30,77 +38,240 @@ void CloseOpenCards(Autopilot& pilot) {
         if (Button* ok = c->GetComponentInChildren<Button>()) Autopilot::Press(&ok->sceneObject());
 }
 
-// Before the tank runs dry, a refill from the pause menu (500 money, five seconds standing).
-class RefuelWhenLow {
+// Fuel from the pause menu's refill (500 money, five seconds standing): pauses when the tank is
+// below `below`, presses the refill in the menu it opened. True once the tank is above it.
+class PauseMenuRefill {
  public:
-  void operator()(Autopilot& pilot) {
+  explicit PauseMenuRefill(float below) : below_(below) {}
+  bool operator()(Autopilot& pilot) {
     GameUI* hub = Hub(pilot);
-    if (!hub) return;
+    if (!hub) return false;
     SceneObject* pauseMenu = hub->gamePanels.puasedPanel.get();
     if (pauseMenu && pauseMenu->activeInHierarchy()) {
-      // The menu is open: the refill, if it was us who opened it.
       if (asked_ && Autopilot::Press(pilot.world().FindByPath(kRefillButton))) asked_ = false;
-      return;
+      return false;
     }
-    if (hub->fuelAmount < kLowFuel && !hub->refilling && hub->myMoney >= kRefillPrice &&
-        pilot.world().clock().timeScale > 0)
+    if (hub->refilling) return false;
+    if (hub->fuelAmount >= below_) return true;
+    if (hub->myMoney >= kRefillPrice && pilot.world().clock().timeScale > 0)
       asked_ = Autopilot::Press(pilot.world().FindByPath(kPauseButton));
+    return false;
   }
 
  private:
-  static constexpr float kLowFuel = 0.08f;
   static constexpr int kRefillPrice = 500;
   static constexpr const char* kPauseButton = "/Canvas/Panels/Pause";
   static constexpr const char* kRefillButton = "/Canvas/Pause Menu/Refill";
+  float below_;
   bool asked_ = false;
 };
+
+// Before the tank runs dry; and before the trip to the sell point, enough for the trip and the
+// sale, so that no refill comes out of the sale's money.
+constexpr float kLowFuel = 0.08f;
+constexpr float kTripFuel = 0.35f;
+// Metres driven straight on after leaving an implement.
+constexpr float kPullAway = 8;
 
 template <class T, class... Args>
 void Then(Autopilot& pilot, Args&&... args) {
   pilot.Add(std::make_unique<T>(std::forward<Args>(args)...));
 }
 
-Ref<Transform> TutorialObject(Autopilot& pilot, Ref<Transform> TutorialObjects::*which) {
-  GameUI* hub = Hub(pilot);
-  return hub ? hub->tutorialObjects.*which : Ref<Transform>();
+const CarController* ControllerOf(const Ref<Transform>& vehicle) {
+  const Transform* t = vehicle.get();
+  return t ? t->sceneObject().GetComponent<CarController>() : nullptr;
 }
 
-// Hitches the tutorial implement `which` once the task runs (the hub is there by then).
-class HitchTutorialImplement : public AutopilotTask {
+FarmGround* FieldOf(const Ref<SceneObject>& field) {
+  SceneObject* f = field.get();
+  return f ? f->GetComponent<FarmGround>() : nullptr;
+}
+
+WaitTask::Until FieldIs(Ref<SceneObject> field, Farmstatus status) {
+  return [field, status](Autopilot&) {
+    const FarmGround* f = FieldOf(field);
+    return f && f->farmstatus == status;
+  };
+}
+
+WaitTask::Until Hitched(FarmingComponentMode mode) {
+  return [mode](Autopilot& p) {
+    const CarController* car = p.Driven();
+    return car && car->farmingComponentMode == mode && car->connectBack == (mode != FarmingComponentMode::Empty);
+  };
+}
+
+// One of the driving HUD's buttons (start work, stop work, detach).
+PressTask::Find HudButton(Ref<SceneObject> VehicleGUI::*button) {
+  return [button](Autopilot& p) -> SceneObject* {
+    const GameUI* hub = Hub(p);
+    const VehicleGUI* hud = hub ? hub->vehicleGUI.get() : nullptr;
+    return hud ? (hud->*button).get() : nullptr;
+  };
+}
+
+// Where a rigid implement stands: it rides at its vehicle's origin, so the vehicle parks there
+// facing the implement's way to leave it where it was.
+RouteGoal ParkedAt(const Ref<Transform>& implement) {
+  const Transform* t = implement.get();
+  if (!t) return {};
+  return {OnGround(t->position()), true, Normalized(OnGround(t->forward()))};
+}
+
+// The width of a vehicle's own body: what a combine's head cuts with (the head's own collider
+// is off while it rides on the combine).
+float BodyWidth(const Ref<Transform>& vehicle) {
+  const Transform* t = vehicle.get();
+  float width = 0;
+  if (t)
+    for (const BoxCollider* box : t->sceneObject().GetComponents<BoxCollider>())
+      if (!box->isTrigger) width = std::max(width, box->size.x);
+  return width > 0 ? width : 3;
+}
+
+// Straight ahead for `metres`: away from an implement just left, before anything is planned
+// round it.
+std::unique_ptr<AutopilotTask> PullAway(const char* what, float metres) {
+  return std::make_unique<LaterTask>(what, [what, metres](Autopilot& p) -> std::unique_ptr<AutopilotTask> {
+    const VehicleReading v = p.ReadDriven();
+    return std::make_unique<GoToTask>(what, RouteGoal{v.pose.position + v.pose.forward * metres, true,
+                                                      v.pose.forward, metres / 2});
+  });
+}
+
+int TrailerLoad(const Ref<Transform>& trailer) {
+  const Transform* t = trailer.get();
+  const TrailerController* c = t ? t->sceneObject().GetComponent<TrailerController>() : nullptr;
+  return c ? c->HarvestStatus : 0;
+}
+
+// Selling: standing in the sell place until the trailer is empty; the money the grain made is
+// noted with the units sold.
+class SellTask : public AutopilotTask {
  public:
-  HitchTutorialImplement(std::string what, Ref<Transform> TutorialObjects::*which) : what_(std::move(what)), which_(which) {}
-  std::string Describe() const override { return what_; }
+  explicit SellTask(Ref<Transform> trailer) : trailer_(std::move(trailer)) {}
+  std::string Describe() const override { return "sell the grain"; }
   TaskState Frame(Autopilot& pilot) override {
-    if (!task_) task_ = std::make_unique<HitchTask>(what_, TutorialObject(pilot, which_));
-    return task_->Frame(pilot);
+    const GameUI* hub = Hub(pilot);
+    if (!hub) return TaskState::Failed;
+    if (units_ < 0) {
+      units_ = TrailerLoad(trailer_);
+      money_ = hub->myMoney;
+      started_ = pilot.Now();
+    }
+    if (TrailerLoad(trailer_) > 0) return pilot.Now() - started_ > kPatience ? TaskState::Failed : TaskState::Running;
+    pilot.Mark("sold " + std::to_string(units_) + " units: money " + std::to_string(money_) + " -> " +
+               std::to_string(hub->myMoney));
+    return TaskState::Done;
   }
-  DriveCommand Drive(Autopilot& pilot) override { return task_ ? task_->Drive(pilot) : DriveCommand::Hold(); }
 
  private:
-  std::string what_;
-  Ref<Transform> TutorialObjects::*which_;
-  std::unique_ptr<HitchTask> task_;
+  static constexpr float kPatience = 60;  // s: 100 units sell in 30
+  Ref<Transform> trailer_;
+  int units_ = -1;
+  int money_ = 0;
+  float started_ = 0;
 };
 
 }  // namespace
 
 void AddTutorialScript(Autopilot& pilot) {
   pilot.AddStandingOrder(CloseOpenCards);
-  pilot.AddStandingOrder(RefuelWhenLow());
+  pilot.AddStandingOrder([refill = PauseMenuRefill(kLowFuel)](Autopilot& p) mutable { refill(p); });
+  GameUI* hub = Hub(pilot);
+  if (!hub) return;
+  World& world = pilot.world();
+  const TutorialObjects& objects = hub->tutorialObjects;
+  const Ref<SceneObject> field(objects.farm ? &objects.farm->sceneObject() : nullptr);
+  const Ref<Transform> tractor = objects.tractor, combine = objects.combine;
+  const Ref<Transform> plow = objects.plow, seeder = objects.seeder, wheatHead = objects.wheatHead;
+  const SceneObject* trailerObject = world.FindWithTag("Trailer");
+  const Ref<Transform> trailer(trailerObject ? &trailerObject->transform() : nullptr);
+  SceneObject* sellPlace = world.FindWithTag("SellPlace");
+  // The implements go back where they stand now.
+  const RouteGoal plowPlace = ParkedAt(plow), seederPlace = ParkedAt(seeder);
+  const char* const kChangeVehicle = "/Canvas/Panels/Controls/Change Vehicle";
 
   // A new game asks how to drive (a saved game resumes at once).
   Then<ActTask>(pilot, "choose the controls", [](Autopilot& p) {
-    GameUI* hub = Hub(p);
-    if (!hub) return false;
+    if (!Hub(p)) return false;
     if (Autopilot::Press(p.world().FindByPath("/Canvas/Control Mode/Buttons"))) return true;
     return p.world().clock().timeScale > 0;
   });
   Then<WaitTask>(pilot, "the tutorial starts", [](Autopilot& p) { return Step(p) == 0; }, "tutorial started", 5.0f);
-  Then<HitchTutorialImplement>(pilot, "hitch the plow", &TutorialObjects::plow);
-  Then<WaitTask>(pilot, "the plow is on", [](Autopilot& p) {
+
+  // Plow the field, and put the plow back.
+  Then<HitchTask>(pilot, "hitch the plow", plow);
+  Then<WaitTask>(pilot, "the plow is on", Hitched(FarmingComponentMode::Plow), "plow hitched", 2.0f);
+  Then<WorkFieldTask>(pilot, "plow the field", field, FieldIs(field, Farmstatus::Seedable));
+  Then<WaitTask>(pilot, "the field is plowed", FieldIs(field, Farmstatus::Seedable), "field Seedable", 1.0f);
+  Then<GoToTask>(pilot, "put the plow back", plowPlace);
+  Then<PressTask>(pilot, "detach the plow", HudButton(&VehicleGUI::ButtonConnectedVehicle));
+  Then<WaitTask>(pilot, "the plow is off", Hitched(FarmingComponentMode::Empty), "", 2.0f);
+  pilot.Add(PullAway("drive off the plow", kPullAway));
+
+  // Sow wheat, and put the seeder back.
+  Then<HitchTask>(pilot, "hitch the seeder", seeder);
+  Then<PressTask>(pilot, "choose wheat", "/Canvas/Seed Info/Seed Type/Wheat");
+  Then<WaitTask>(pilot, "the seeder is on with wheat", [](Autopilot& p) {
     const CarController* car = p.Driven();
-    return car && car->farmingComponentMode == FarmingComponentMode::Plow;
-  }, "plow hitched", 1.0f);
+    return Hitched(FarmingComponentMode::Seeder)(p) && car->seedType == 1;
+  }, "seeder hitched, wheat chosen", 2.0f);
+  Then<WorkFieldTask>(pilot, "sow wheat", field, FieldIs(field, Farmstatus::Plantsgrow));
+  Then<WaitTask>(pilot, "the field is sown", [field](Autopilot& p) {
+    return FieldIs(field, Farmstatus::Plantsgrow)(p) && FieldOf(field)->wheat;
+  }, "wheat sown", 1.0f);
+  Then<GoToTask>(pilot, "put the seeder back", seederPlace);
+  Then<PressTask>(pilot, "detach the seeder", HudButton(&VehicleGUI::ButtonConnectedVehicle));
+  Then<WaitTask>(pilot, "the seeder is off", Hitched(FarmingComponentMode::Empty), "", 2.0f);
+  pilot.Add(PullAway("drive off the seeder", kPullAway));
+
+  // While the wheat grows: the combine and its wheat head.
+  Then<SwitchVehicleTask>(pilot, "switch to the combine", combine, kChangeVehicle);
+  Then<WaitTask>(pilot, "the tutorial's combine step", [](Autopilot& p) { return Step(p) == 4; },
+                 "switched to the combine", 2.0f);
+  Then<HitchTask>(pilot, "hitch the wheat head", wheatHead);
+  Then<WaitTask>(pilot, "the wheat head is on", Hitched(FarmingComponentMode::HarvestWheat),
+                 "combine hitched the wheat head", 2.0f);
+  Then<WaitTask>(pilot, "the wheat grows", FieldIs(field, Farmstatus::Harvest), "field Harvest", 120.0f);
+
+  // Harvest until the tank is full and one more stand has been met.
+  WorkOptions harvest;
+  harvest.cutWidth = BodyWidth(combine);
+  harvest.workSpeed = 3;
+  harvest.turnSpeed = 1.5f;
+  auto tankFull = [combine](Autopilot& p) {
+    const CarController* c = ControllerOf(combine);
+    return c && c->CombineHarvestStatus >= 100 && Step(p) >= 5;
+  };
+  Then<WorkFieldTask>(pilot, "harvest", field, tankFull, harvest);
+  Then<WaitTask>(pilot, "the tank is full", tankFull, "combine tank full (100 units)", 1.0f);
+  Then<PressTask>(pilot, "stop the head", HudButton(&VehicleGUI::activeVCButton));
+  Then<LaterTask>(pilot, "park the combine", [field](Autopilot&) -> std::unique_ptr<AutopilotTask> {
+    // In the middle of the field, along it: room all round for the trailer to come alongside.
+    FieldRectangle area;
+    if (!field || !FieldArea(*field, area)) return nullptr;
+    return std::make_unique<GoToTask>("park the combine", RouteGoal{area.centre, true, area.along});
+  });
+
+  // The tractor brings the trailer to the combine, takes the grain and sells it.
+  Then<SwitchVehicleTask>(pilot, "switch to the tractor", tractor, kChangeVehicle);
+  Then<HitchTask>(pilot, "hitch the trailer", trailer);
+  Then<WaitTask>(pilot, "the trailer is on", Hitched(FarmingComponentMode::Trailer), "trailer hitched", 2.0f);
+  Then<LaterTask>(pilot, "bring the trailer to the combine", [combine](Autopilot&) -> std::unique_ptr<AutopilotTask> {
+    const CarController* c = ControllerOf(combine);
+    if (!c) return nullptr;
+    return std::make_unique<ParkTowedTask>("bring the trailer to the combine", c->TrailerPlace);
+  });
+  Then<WaitTask>(pilot, "the grain moves over", [combine, trailer](Autopilot&) {
+    const CarController* c = ControllerOf(combine);
+    return c && TrailerLoad(trailer) > 0 && (c->CombineHarvestStatus == 0 || TrailerLoad(trailer) >= 100);
+  }, "trailer loaded", 60.0f);
+  Then<ActTask>(pilot, "fill up for the trip", PauseMenuRefill(kTripFuel));
+  Then<ParkTowedTask>(pilot, "to the sell point", Ref<SceneObject>(sellPlace), ParkTowedTask::Approach::FromRoad);
+  Then<SellTask>(pilot, trailer);
+  Then<WaitTask>(pilot, "the tutorial's last step", [](Autopilot& p) { return Step(p) == 6; }, "tutorial step 6", 5.0f);
 }
 
 }  // namespace furrow

@@ -47,7 +47,9 @@ bool FieldArea(const SceneObject& field, FieldRectangle& area) {
   area.along = Normalized(OnGround(longX ? t.right() : t.forward()));
   area.length = longX ? sx : sz;
   area.width = longX ? sz : sx;
-  area.rows = mesh->segments;
+  // The grid's cells across the width: along z when the long side is x, and the other way.
+  const int cellsX = mesh->segments, cellsZ = mesh->segmentsZ > 0 ? mesh->segmentsZ : mesh->segments;
+  area.rows = longX ? cellsZ : cellsX;
   return area.length > 0 && area.width > 0;
 }
 
