@@ -146,32 +146,41 @@ int TrailerLoad(const Ref<Transform>& trailer) {
   return c ? c->HarvestStatus : 0;
 }
 
-// Selling: standing in the sell place until the trailer is empty; the money the grain made is
-// noted with the units sold.
+// Selling: to the sell place (`drive`), and standing there until the trailer is empty; the
+// units sold and the money before and after are noted. (The sale starts as the trailer rolls
+// in, so the money is taken before the drive.)
 class SellTask : public AutopilotTask {
  public:
-  explicit SellTask(Ref<Transform> trailer) : trailer_(std::move(trailer)) {}
-  std::string Describe() const override { return "sell the grain"; }
+  SellTask(Ref<Transform> trailer, std::unique_ptr<AutopilotTask> drive)
+      : trailer_(std::move(trailer)), drive_(std::move(drive)) {}
+  std::string Describe() const override { return drive_ ? drive_->Describe() : "sell the grain"; }
   TaskState Frame(Autopilot& pilot) override {
     const GameUI* hub = Hub(pilot);
     if (!hub) return TaskState::Failed;
     if (units_ < 0) {
       units_ = TrailerLoad(trailer_);
       money_ = hub->myMoney;
-      started_ = pilot.Now();
     }
-    if (TrailerLoad(trailer_) > 0) return pilot.Now() - started_ > kPatience ? TaskState::Failed : TaskState::Running;
+    if (drive_) {
+      const TaskState s = drive_->Frame(pilot);
+      if (s != TaskState::Done) return s;
+      drive_.reset();
+      arrived_ = pilot.Now();
+    }
+    if (TrailerLoad(trailer_) > 0) return pilot.Now() - arrived_ > kPatience ? TaskState::Failed : TaskState::Running;
     pilot.Mark("sold " + std::to_string(units_) + " units: money " + std::to_string(money_) + " -> " +
                std::to_string(hub->myMoney));
     return TaskState::Done;
   }
+  DriveCommand Drive(Autopilot& pilot) override { return drive_ ? drive_->Drive(pilot) : DriveCommand::Hold(); }
 
  private:
   static constexpr float kPatience = 60;  // s: 100 units sell in 30
   Ref<Transform> trailer_;
+  std::unique_ptr<AutopilotTask> drive_;
   int units_ = -1;
   int money_ = 0;
-  float started_ = 0;
+  float arrived_ = 0;
 };
 
 }  // namespace
@@ -269,8 +278,9 @@ void AddTutorialScript(Autopilot& pilot) {
     return c && TrailerLoad(trailer) > 0 && (c->CombineHarvestStatus == 0 || TrailerLoad(trailer) >= 100);
   }, "trailer loaded", 60.0f);
   Then<ActTask>(pilot, "fill up for the trip", PauseMenuRefill(kTripFuel));
-  Then<ParkTowedTask>(pilot, "to the sell point", Ref<SceneObject>(sellPlace), ParkTowedTask::Approach::FromRoad);
-  Then<SellTask>(pilot, trailer);
+  Then<SellTask>(pilot, trailer,
+                 std::make_unique<ParkTowedTask>("to the sell point", Ref<SceneObject>(sellPlace),
+                                                 ParkTowedTask::Approach::FromRoad));
   Then<WaitTask>(pilot, "the tutorial's last step", [](Autopilot& p) { return Step(p) == 6; }, "tutorial step 6", 5.0f);
 }
 
