@@ -1,6 +1,7 @@
 #include "game_components.h"
 
 #include "economy/economy_components.h"
+#include "persistence/persistence_components.h"
 #include "farming/farming_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
   RegisterFarmingComponents(registry);
   RegisterVehiclesComponents(registry);
   RegisterEconomyComponents(registry);
+  RegisterPersistenceComponents(registry);
 }
 
 }  // namespace furrow
