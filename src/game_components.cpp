@@ -2,6 +2,7 @@
 
 #include "autopilot/autopilot_components.h"
 #include "economy/economy_components.h"
+#include "persistence/persistence_components.h"
 #include "farming/farming_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   RegisterVehiclesComponents(registry);
   RegisterEconomyComponents(registry);
   RegisterAutopilotComponents(registry);
+  RegisterPersistenceComponents(registry);
 }
 
 }  // namespace furrow

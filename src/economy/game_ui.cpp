@@ -146,6 +146,8 @@ void GameUI::Declare(Declaration<GameUI>& d) {
       .Op("NextVehicle", &GameUI::NextVehicle)
       .Op("PreviousVehicle", &GameUI::PreviousVehicle)
       .Op("BuyVehicle", &GameUI::BuyVehicle)
+      .Op("BuyFarm", &GameUI::BuyFarm)
+      .Op("LoadTrailerWood", &GameUI::LoadTrailerWood)
       .Op("BuyCows", &GameUI::BuyCows)
       .Op("BuyChikens", &GameUI::BuyChikens)
       .Op("BuySheeps", &GameUI::BuySheeps)

@@ -61,6 +61,8 @@ class GameUI : public PlayState, public FullMapSwitch {
   // game replays this for every offer it finds bought).
   void AddBoughtVehicle(VehicleSetting& offer);
   // Trades (trading.cpp).
+  void BuyFarm();          // 50000 for the field on offer
+  void LoadTrailerWood();  // a full stack onto the driven vehicle's empty trailer
   void BuyCows();
   void BuyChikens();
   void BuySheeps();

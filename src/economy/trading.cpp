@@ -5,9 +5,13 @@
 #include "economy/advertising.h"
 #include "economy/game_ui.h"
 #include "economy/shown.h"
+#include "farming/farm_ground.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/trailer_controller.h"
+#include "vehicles/vehicle_gui.h"
 
 namespace furrow {
 
@@ -21,6 +25,9 @@ constexpr int kEggPrice = 1;
 constexpr int kCheesePrice = 12;
 constexpr int kRefillPrice = 500;
 constexpr int kFreeMoney = 2000;
+constexpr int kFieldPrice = 50000;
+constexpr int kFullWoodStock = 10;
+constexpr int kFullLoad = 100;
 
 }  // namespace
 
@@ -46,6 +53,34 @@ void GameUI::BuySheeps() { BuyAnimal(animals.sheeps, kSheepPrice); }
 void GameUI::SellMilk() { SellProduct(animals.milk, kMilkPrice); }
 void GameUI::SellEgges() { SellProduct(animals.egges, kEggPrice); }
 void GameUI::SellCheese() { SellProduct(animals.cheese, kCheesePrice); }
+
+// The field offered at its border (the last locked field the player drove into).
+void GameUI::BuyFarm() {
+  if (myMoney < kFieldPrice) {
+    SetShown(gamePanels.noMoneyPanel, true);
+    return;
+  }
+  FarmGround* field = Statics(world()).currentFarm.get();
+  if (!field) return;  // no offer open: nothing to sell
+  field->Locked = false;
+  myMoney -= kFieldPrice;
+}
+
+// A full stack onto the empty trailer of the tractor or car the player drives. The yard's
+// stock is only the gate: loading leaves it as it is.
+void GameUI::LoadTrailerWood() {
+  const CarController* car = vehicleGUI ? vehicleGUI->carScript.get() : nullptr;
+  TrailerController* trailer = nullptr;
+  if (car && car->farmingVehcile != FarmingVehcile::Combine &&
+      car->farmingComponentMode == FarmingComponentMode::Trailer && car->connectedVehicle)
+    trailer = car->connectedVehicle->sceneObject().GetComponent<TrailerController>();
+  if (currentWoods != kFullWoodStock || !trailer || trailer->HarvestStatus != 0) {
+    SetShown(gamePanels.noWoodPanel, true);
+    return;
+  }
+  trailer->haveWoods = true;
+  trailer->HarvestStatus = kFullLoad;
+}
 
 void GameUI::RefillInGame() {
   if (myMoney < kRefillPrice) return;

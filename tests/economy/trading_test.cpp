@@ -11,6 +11,9 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "farming/farm_ground.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/trailer_controller.h"
 #include "vehicles/vehicle_gui.h"
 
 namespace furrow::test {
@@ -39,11 +42,13 @@ class Trading : public HubWorld {
       fields["buyVehiclePriceUI"] = "/Canvas/Shop/Price";
       fields["buyButton"] = "/Canvas/Shop/Buy";
       fields["noVideoPanel"] = "/Canvas/NoVideo";
+      fields["gamePanels"]["noWoodPanel"] = "/Canvas/NoWood";
       fields["vehicleGUI"] = "/Main Camera";
       objects[0]["components"].push_back({{"type", "VehicleGUI"}});
       for (Json& o : objects)
         if (o["name"] == "Canvas") {
           o["children"].push_back(Named("NoVideo", Json::array(), false));
+          o["children"].push_back(Named("NoWood", Json::array(), false));
           for (Json& c : o["children"])
             if (c["name"] == "Shop") c["children"].push_back(Named("Buy"));
         }
@@ -189,6 +194,70 @@ TEST_F(Trading, SavingLocksTheButtonUntilThePauseMenuOpensAgain) {
   hub->PuasedLevel();
   EXPECT_EQ(TextAt("/Canvas/Pause/Save/Label"), "SAVE GAME");
   EXPECT_TRUE(Object("/Canvas/Pause/Save").GetComponent<Button>()->interactable);
+}
+
+TEST_F(Trading, TheOfferedFieldCostsFiftyThousand) {
+  OpenShop({1});
+  FarmGround* field = Object("/Field2").GetComponent<FarmGround>();
+  ASSERT_NE(field, nullptr);
+  field->Locked = true;
+  hub->myMoney = 60000;
+  hub->BuyFarm();  // no field on offer: nothing is sold, nothing is paid
+  EXPECT_EQ(hub->myMoney, 60000);
+  Statics().currentFarm = Ref<FarmGround>::Bind(field, *field);
+  hub->myMoney = 49999;
+  hub->BuyFarm();
+  EXPECT_TRUE(Shown("/Canvas/NoMoney"));
+  EXPECT_TRUE(field->Locked);
+  hub->myMoney = 50000;
+  hub->BuyFarm();
+  EXPECT_FALSE(field->Locked);
+  EXPECT_EQ(hub->myMoney, 0);
+}
+
+TEST_F(Trading, WoodLoadsOnlyAFullStackOntoAnEmptyTowedTrailer) {
+  OpenShop({1});
+  VehicleGUI* roster = world.FindByPath("/Main Camera")->GetComponent<VehicleGUI>();
+  SceneObject& trailerObject = world.CreateObject("Trailer");
+  TrailerController& trailer = trailerObject.AddComponent<TrailerController>();
+  trailer.SetEnabled(false);  // its running gear is not under test
+  SceneObject& carObject = world.CreateObject("Towing");
+  CarController& car = carObject.AddComponent<CarController>();
+  car.SetEnabled(false);
+  roster->carScript = Ref<CarController>(&car);
+  auto tow = [&](FarmingVehcile kind, bool hitched) {
+    car.farmingVehcile = kind;
+    car.farmingComponentMode = hitched ? FarmingComponentMode::Trailer : FarmingComponentMode::Empty;
+    car.connectedVehicle = hitched ? Ref<Transform>(&trailerObject.transform()) : Ref<Transform>();
+  };
+  struct Case {
+    const char* what;
+    int woods;
+    FarmingVehcile kind;
+    bool hitched;
+    int load;
+    bool loads;
+  } cases[] = {
+      {"a tractor with an empty trailer", 10, FarmingVehcile::Tractor, true, 0, true},
+      {"the car with an empty trailer", 10, FarmingVehcile::Car, true, 0, true},
+      {"nine units of wood", 9, FarmingVehcile::Tractor, true, 0, false},
+      {"grain still on the trailer", 10, FarmingVehcile::Tractor, true, 12, false},
+      {"the combine driven", 10, FarmingVehcile::Combine, true, 0, false},
+      {"no trailer hitched", 10, FarmingVehcile::Tractor, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object("/Canvas/NoWood").SetActive(false);
+    trailer.haveWoods = false;
+    trailer.HarvestStatus = c.load;
+    hub->currentWoods = c.woods;
+    tow(c.kind, c.hitched);
+    hub->LoadTrailerWood();
+    EXPECT_EQ(trailer.haveWoods, c.loads);
+    EXPECT_EQ(trailer.HarvestStatus, c.loads ? 100 : c.load);
+    EXPECT_EQ(Shown("/Canvas/NoWood"), !c.loads);
+    EXPECT_EQ(hub->currentWoods, c.woods) << "the stock is only the gate";
+  }
 }
 
 }  // namespace

@@ -220,6 +220,38 @@ SceneObject* SceneManager::Instantiate(const SceneObject& original, Transform* p
   return built.roots.front();
 }
 
+namespace {
+
+void KeepOnlyTheLook(Json& desc, int layer) {
+  desc["layer"] = layer;
+  if (Json* comps = desc.contains("components") ? &desc["components"] : nullptr) {
+    Json kept = Json::array();
+    for (Json& c : *comps) {
+      const std::string type = c.value("type", "");
+      if (type == "MeshFilter" || type == "MeshRenderer") kept.push_back(std::move(c));
+    }
+    *comps = std::move(kept);
+  }
+  if (desc.contains("children"))
+    for (Json& child : desc["children"]) KeepOnlyTheLook(child, layer);
+}
+
+}  // namespace
+
+SceneObject* SceneManager::InstantiateLook(const SceneObject& original, Transform* parent, int layer) {
+  Json desc = DescribeObject(original, nullptr);
+  KeepOnlyTheLook(desc, layer);
+  desc["active"] = true;
+  SceneBuilder builder(world_, templates_);
+  BuildResult built = builder.Build(Json::array({desc}), parent, "look of " + original.Path(), nullptr);
+  if (!built.ok()) {
+    log::Error(built.error);
+    return nullptr;
+  }
+  world_.AwakeSubtree(*built.roots.front());
+  return built.roots.front();
+}
+
 void SceneManager::AfterFrame() {
   if (!pending_sync_.empty()) {
     std::string name = std::move(pending_sync_);

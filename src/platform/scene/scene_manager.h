@@ -63,6 +63,10 @@ class SceneManager {
   SceneObject* Instantiate(std::string_view template_name, Transform* parent = nullptr);
   // A new copy of an existing object and everything under it.
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  // A copy of how `original` looks and nothing else: its objects with only their meshes and
+  // mesh renderers, all on `layer`, the copy's root active (a picture of a parked vehicle
+  // without its physics, sound or driving).
+  SceneObject* InstantiateLook(const SceneObject& original, Transform* parent, int layer);
 
   // Called by the world at the end of every frame.
   void AfterFrame();

@@ -1,0 +1,8 @@
+#pragma once
+namespace furrow {
+
+class ComponentRegistry;
+
+void RegisterPersistenceComponents(ComponentRegistry& registry);
+
+}  // namespace furrow
