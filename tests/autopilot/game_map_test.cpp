@@ -4,6 +4,8 @@
 // (it steers with its rear wheels) and the combine across the farmyard, between the parked
 // implements, to the wheat head, stopping short of it facing it.
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -26,23 +28,19 @@
 namespace furrow::test {
 namespace {
 
-TEST(GameMapDriving, TheTractorAlongTheRoadsToTheSellPointThenTheCombineToItsHead) {
-  RegisterGameComponents();
-  TempDir dir;
-  AppHooks hooks = GameAppHooks(FURROW_SOURCE_DIR "/assets");
-  hooks.find_autoplay = [](const std::string&, std::string&) {
+constexpr const char* kChangeVehicle = "/Canvas/Panels/Controls/Change Vehicle";
+
+// An automatic player on the game map: the autopilot with the control choice of a new game,
+// then the tasks `plan` gives it; the headless run ends when it is through.
+std::function<std::optional<Autoplay>(const std::string&, std::string&)> OnTheMap(
+    std::function<void(World&, Autopilot&)> plan) {
+  return [plan](const std::string&, std::string&) {
     Autoplay play;
     play.scene = "GameMap";
-    play.start = [](World& world) {
+    play.start = [plan](World& world) {
       Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
       pilot.Add(std::make_unique<PressTask>("choose the controls", "/Canvas/Control Mode/Buttons"));
-      const SceneObject* sell = world.FindByPath("/Sell Point/Sell Place");
-      ASSERT_NE(sell, nullptr);
-      pilot.Add(std::make_unique<FollowRoadTask>("to the sell point", RouteGoal{PlaceMiddle(*sell), true, {0, 1}}));
-      SceneObject* combine = world.FindByPath("/Vehicles/Combine");
-      pilot.Add(std::make_unique<SwitchVehicleTask>("to the combine", Ref<Transform>(&combine->transform()),
-                                                    "/Canvas/Panels/Controls/Change Vehicle"));
-      pilot.Add(std::make_unique<GoToTask>("to the wheat head", RouteGoal{{-188, -128}, true, {0, -1}}));
+      plan(world, pilot);
     };
     play.state = [](World& world) {
       const Autopilot* pilot = world.FindByName("Autopilot")->GetComponent<Autopilot>();
@@ -50,6 +48,21 @@ TEST(GameMapDriving, TheTractorAlongTheRoadsToTheSellPointThenTheCombineToItsHea
     };
     return std::optional<Autoplay>(play);
   };
+}
+
+Ref<Transform> At(World& world, const char* path) { return Ref<Transform>(&world.FindByPath(path)->transform()); }
+
+TEST(GameMapDriving, TheTractorAlongTheRoadsToTheSellPointThenTheCombineToItsHead) {
+  RegisterGameComponents();
+  TempDir dir;
+  AppHooks hooks = GameAppHooks(FURROW_SOURCE_DIR "/assets");
+  hooks.find_autoplay = OnTheMap([](World& world, Autopilot& pilot) {
+    const SceneObject* sell = world.FindByPath("/Sell Point/Sell Place");
+    ASSERT_NE(sell, nullptr);
+    pilot.Add(std::make_unique<FollowRoadTask>("to the sell point", RouteGoal{PlaceMiddle(*sell), true, {0, 1}}));
+    pilot.Add(std::make_unique<SwitchVehicleTask>("to the combine", At(world, "/Vehicles/Combine"), kChangeVehicle));
+    pilot.Add(std::make_unique<GoToTask>("to the wheat head", RouteGoal{{-188, -128}, true, {0, -1}}));
+  });
   float worstOnAvenue = 0, worstOnLane = 0;
   Vector2 end, combineEnd;
   Vector2 combineFacing;
@@ -97,28 +110,15 @@ TEST(GameMapDriving, TheCombineTakesItsHeadAndTheTractorParksTheTrailerBesideIt)
   RegisterGameComponents();
   TempDir dir;
   AppHooks hooks = GameAppHooks(FURROW_SOURCE_DIR "/assets");
-  hooks.find_autoplay = [](const std::string&, std::string&) {
-    Autoplay play;
-    play.scene = "GameMap";
-    play.start = [](World& world) {
-      Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
-      auto at = [&](const char* path) { return Ref<Transform>(&world.FindByPath(path)->transform()); };
-      const char* change = "/Canvas/Panels/Controls/Change Vehicle";
-      CarController* combine = world.FindByPath("/Vehicles/Combine")->GetComponent<CarController>();
-      pilot.Add(std::make_unique<PressTask>("choose the controls", "/Canvas/Control Mode/Buttons"));
-      pilot.Add(std::make_unique<SwitchVehicleTask>("to the combine", at("/Vehicles/Combine"), change));
-      pilot.Add(std::make_unique<HitchTask>("hitch the wheat head", at("/Implements/Wheat Head")));
-      pilot.Add(std::make_unique<GoToTask>("into the open", RouteGoal{{-75, -105}, true, {1, 0}}));
-      pilot.Add(std::make_unique<SwitchVehicleTask>("to the tractor", at("/Vehicles/Tractor"), change));
-      pilot.Add(std::make_unique<HitchTask>("hitch the trailer", at("/Implements/Trailer")));
-      pilot.Add(std::make_unique<ParkTowedTask>("beside the combine", combine->TrailerPlace));
-    };
-    play.state = [](World& world) {
-      const Autopilot* pilot = world.FindByName("Autopilot")->GetComponent<Autopilot>();
-      return pilot->failed() ? AutoplayState::GaveUp : pilot->finished() ? AutoplayState::Done : AutoplayState::Playing;
-    };
-    return std::optional<Autoplay>(play);
-  };
+  hooks.find_autoplay = OnTheMap([](World& world, Autopilot& pilot) {
+    CarController* combine = world.FindByPath("/Vehicles/Combine")->GetComponent<CarController>();
+    pilot.Add(std::make_unique<SwitchVehicleTask>("to the combine", At(world, "/Vehicles/Combine"), kChangeVehicle));
+    pilot.Add(std::make_unique<HitchTask>("hitch the wheat head", At(world, "/Implements/Wheat Head")));
+    pilot.Add(std::make_unique<GoToTask>("into the open", RouteGoal{{-75, -105}, true, {1, 0}}));
+    pilot.Add(std::make_unique<SwitchVehicleTask>("to the tractor", At(world, "/Vehicles/Tractor"), kChangeVehicle));
+    pilot.Add(std::make_unique<HitchTask>("hitch the trailer", At(world, "/Implements/Trailer")));
+    pilot.Add(std::make_unique<ParkTowedTask>("beside the combine", combine->TrailerPlace));
+  });
   Vector3 trailerInPlace;
   float alignment = 0;
   bool headOn = false, trailerOn = false;
