@@ -58,6 +58,8 @@ void Autopilot::Say(const std::string& line) const {
   }
 }
 
+void Autopilot::Note(const std::string& line) const { log::Info("autopilot: " + Seconds(Now()) + "  " + line); }
+
 void Autopilot::Mark(std::string name) {
   if (HasMilestone(name)) return;
   Say(Seconds(Now()) + "  " + name);

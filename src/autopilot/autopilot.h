@@ -53,6 +53,8 @@ class Autopilot : public Component {
   bool Press(std::string_view path);
 
   void Mark(std::string name);
+  // A line in the log (what a task had to do about something).
+  void Note(const std::string& line) const;
   const std::vector<Milestone>& timeline() const { return timeline_; }
   bool HasMilestone(std::string_view name) const;
   // Game time since the autopilot started, s.

@@ -9,6 +9,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "play/play_state.h"
 #include "vehicle/car_controller.h"
 
 namespace furrow {
@@ -86,11 +87,15 @@ DriveCommand PathDrive::Step(Autopilot& pilot) {
     return {0, -0.6f, false};
   }
   DriveCommand c = follower_.Step(v.state(), v.geometry);
-  if (c.throttle > 0.3f && std::fabs(v.speed) < 0.2f && !follower_.arrived()) stalled_ += dt;
+  // Standing while the game holds the vehicle (a refill runs) is no getting stuck.
+  const PlayState* hub = PlayState::manager.in(pilot.world());
+  const bool held = hub && (hub->refilling || hub->StartMission || hub->fuelAmount == 0);
+  if (c.throttle > 0.3f && std::fabs(v.speed) < 0.2f && !follower_.arrived() && !held) stalled_ += dt;
   else stalled_ = 0;
   if (stalled_ > kStallSeconds) {
     stalled_ = 0;
     backing_ = kBackOffSeconds;
+    pilot.Note("stuck: backing off to plan again");
   }
   return c;
 }

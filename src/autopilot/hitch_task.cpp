@@ -111,6 +111,7 @@ TaskState HitchTask::Frame(Autopilot& pilot) {
     case Phase::Creep:
       // Through where the implement was without taking it: back off and come in again.
       if (Vector2::Distance(ReadVehicle(*car).pose.position, creepFrom_) > creepLeft_) {
+        pilot.Note("through the implement without taking it: backing off to come in again");
         phase_ = Phase::Back;
         backLeft_ = 2.5f;
       }
