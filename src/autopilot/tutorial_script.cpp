@@ -6,19 +6,19 @@
 #include "autopilot/autopilot.h"
 #include "autopilot/drive_tasks.h"
 #include "autopilot/hitch_task.h"
+#include "autopilot/hud_tasks.h"
 #include "autopilot/park_task.h"
 #include "autopilot/vehicle_switch_task.h"
 #include "autopilot/work_field_task.h"
+#include "economy/game_ui.h"
 #include "farming/farm_ground.h"
 #include "platform/physics/collider.h"
-#include "vehicle/trailer_controller.h"
-#include "vehicles/vehicle_gui.h"
-#include "autopilot/hud_tasks.h"
-#include "economy/game_ui.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/trailer_controller.h"
+#include "vehicles/vehicle_gui.h"
 
 namespace furrow {
 
