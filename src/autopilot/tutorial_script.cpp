@@ -189,7 +189,12 @@ void AddTutorialScript(Autopilot& pilot) {
   pilot.AddStandingOrder(CloseOpenCards);
   pilot.AddStandingOrder([refill = PauseMenuRefill(kLowFuel)](Autopilot& p) mutable { refill(p); });
   GameUI* hub = Hub(pilot);
-  if (!hub) return;
+  if (!hub) {
+    // Another scene: nothing of the tutorial is here, and the autopilot says so.
+    Then<WaitTask>(pilot, "find the game hub (the tutorial plays on the game map)",
+                   [](Autopilot& p) { return Hub(p) != nullptr; }, "", 0.5f);
+    return;
+  }
   World& world = pilot.world();
   const TutorialObjects& objects = hub->tutorialObjects;
   const Ref<SceneObject> field(objects.farm ? &objects.farm->sceneObject() : nullptr);
