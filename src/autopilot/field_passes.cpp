@@ -22,7 +22,9 @@ std::vector<FieldPass> PlanPasses(const FieldRectangle& field, float turnRadius,
   const float pitch = field.width / static_cast<float>(rows);
   const Vector2 along = Normalized(field.along);
   const Vector2 across{along.y, -along.x};  // to the right of `along`
-  auto rowCentre = [&](int r) { return field.centre + across * (-field.width / 2 + pitch * (static_cast<float>(r) + 0.5f)); };
+  auto rowCentre = [&](int r) {
+    return field.centre + across * (-field.width / 2 + pitch * (static_cast<float>(r) + 0.5f));
+  };
 
   std::vector<int> wanted = rowsWanted;
   if (wanted.empty())

@@ -85,8 +85,8 @@ bool HitchTask::PlanApproach(Autopilot& pilot) {
   }
   touch_ = middle;
   const float standOff = best->half + reach + kApproachGap;
-  approach_ = std::make_unique<GoToTask>(what_ + ": approach", RouteGoal{middle + best->out * standOff, true, -best->out},
-                                         options_);
+  const RouteGoal stop{middle + best->out * standOff, true, -best->out};
+  approach_ = std::make_unique<GoToTask>(what_ + ": approach", stop, options_);
   creepLeft_ = standOff + 1.5f;
   phase_ = Phase::Approach;
   return true;

@@ -19,14 +19,15 @@ float PathFollower::PlannedSpeed(float speed) const {
   float planned = settings_.cruiseSpeed;
   // The end: stop on it, or arrive at the end speed.
   const float toEnd = remaining() - settings_.arriveTolerance * 0.5f;
-  planned = std::min(planned, std::sqrt(settings_.endSpeed * settings_.endSpeed +
-                                        StoppingSpeed(toEnd, settings_.decel) * StoppingSpeed(toEnd, settings_.decel)));
+  const float stopping = StoppingSpeed(toEnd, settings_.decel);
+  planned = std::min(planned, std::sqrt(settings_.endSpeed * settings_.endSpeed + stopping * stopping));
   // The bends within braking distance (and a little more).
   const float reach = speed * speed / (2 * settings_.decel) + settings_.lookahead + 2;
   for (float d = 0; d <= reach && progress_ + d <= path_.length(); d += 1.0f) {
     const float bend = BendSpeed(path_.CurvatureAt(progress_ + d, kBendSpan), settings_.lateralAccel,
                                  settings_.cruiseSpeed);
-    planned = std::min(planned, std::sqrt(bend * bend + StoppingSpeed(d, settings_.decel) * StoppingSpeed(d, settings_.decel)));
+    const float slowing = StoppingSpeed(d, settings_.decel);
+    planned = std::min(planned, std::sqrt(bend * bend + slowing * slowing));
   }
   return planned;
 }

@@ -82,7 +82,8 @@ TEST(GameMapDriving, TheTractorAlongTheRoadsToTheSellPointThenTheCombineToItsHea
       // The combine's body (3 m wide) against the trailer's and the heads' boxes.
       for (const char* implement : {"/Implements/Trailer", "/Implements/Corn Head", "/Implements/Wheat Head"}) {
         const SceneObject* i = w.FindByPath(implement);
-        closestToImplements = std::min(closestToImplements, Vector2::Distance(OnGround(i->transform().position()), combineEnd));
+        const float apart = Vector2::Distance(OnGround(i->transform().position()), combineEnd);
+        closestToImplements = std::min(closestToImplements, apart);
       }
       seconds = static_cast<float>(w.clock().time);
     });

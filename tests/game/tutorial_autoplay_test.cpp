@@ -44,7 +44,8 @@ TEST(TutorialAutoplay, TheGamePlaysItsTutorialFromTheFirstChoiceToTheFirstGrainS
       const GameUI* hub = GameUI::manager.in(w);
       if (!trailerAt)
         if (SceneObject* t = w.FindWithTag("Trailer")) trailerAt = Ref<Transform>(&t->transform());
-      const TrailerController* trailer = trailerAt ? trailerAt->sceneObject().GetComponent<TrailerController>() : nullptr;
+      const TrailerController* trailer =
+          trailerAt ? trailerAt->sceneObject().GetComponent<TrailerController>() : nullptr;
       const CarController* combine = w.FindByPath("/Vehicles/Combine")->GetComponent<CarController>();
       if (!hub || !trailer || !combine) return;
       fullestTank = std::max(fullestTank, combine->CombineHarvestStatus);
