@@ -66,8 +66,10 @@ class DumpWriter {
 };
 
 // An output file that would land on a file the run reads or keeps: the settings store (and the
-// files beside it), the script, or the other output. Empty when there is none.
-std::string OutputClash(const AppOptions& o, const std::string& store_path) {
+// files beside it), the script, or the other output; `shots` are the script's screenshots.
+// Empty when there is none.
+std::string OutputClash(const AppOptions& o, const std::string& store_path,
+                        const std::vector<std::string>& shots = {}) {
   struct Named {
     const char* what;
     std::string path;
@@ -87,6 +89,11 @@ std::string OutputClash(const AppOptions& o, const std::string& store_path) {
     for (size_t j = i + 1; j < std::size(outputs); ++j)
       if (!outputs[i].path.empty() && !outputs[j].path.empty() && SameFile(outputs[i].path, outputs[j].path))
         return std::string(outputs[i].what) + " and " + outputs[j].what + " name the same file " + outputs[i].path;
+  for (const Named& out : outputs) kept.push_back(out);
+  for (const std::string& shot : shots)
+    for (const Named& k : kept)
+      if (!k.path.empty() && SameFile(shot, k.path))
+        return "the script's screenshot " + shot + " is " + k.what + " (" + k.path + "); it is not written over";
   return {};
 }
 
@@ -176,6 +183,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       if (!script.LoadFile(options.scriptPath, error)) {
         log::Error(error);
         exit_code = 2;
+      } else if (const std::string clash = OutputClash(options, store_path, script.ScreenshotFiles()); !clash.empty()) {
+        log::Error(clash);
+        exit_code = 2;
       }
       has_script = exit_code == 0;
     }
@@ -213,13 +223,18 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
           if (script.quitRequested()) break;
         }
         float dt = options.frameTime;
-        if (!options.headless) {
+        // A window runs on the wall clock unless a frame time was asked for (a recording, or
+        // screenshots at set moments of a long run).
+        if (!options.headless && !options.frameTimeGiven) {
           auto now = Clock::now();
           dt = std::chrono::duration<float>(now - last).count();
           last = now;
         }
         world.RunFrame(dt);
         presenter->Present(world);
+        if (has_script)
+          for (const std::string& shot : script.TakeScreenshotRequests())
+            if (!presenter->SaveScreenshot(shot, error)) log::Error("screenshot " + shot + ": " + error);
         run_time += world.clock().unscaledDeltaTime;
         ++frames;
         if (next_dump >= 0 && run_time >= next_dump - 1e-9) {

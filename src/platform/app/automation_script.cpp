@@ -60,6 +60,7 @@ const ActionKind kKinds[] = {
     {"tilt", Kind::Tilt, {"value"}},
     {"wait", Kind::Wait, {"seconds"}},
     {"quit", Kind::Quit, {}},
+    {"screenshot", Kind::Screenshot, {"file"}},
 };
 
 const char* KindName(Kind kind) {
@@ -204,6 +205,8 @@ bool ReadAction(const Json& a, size_t i, AutomationScript::Action& out, std::str
       return r.Need("seconds") && r.Seconds("seconds", out.seconds);
     case Kind::Quit:
       return true;
+    case Kind::Screenshot:
+      return r.Need("file") && r.Text("file", out.path) && (!out.path.empty() || r.Fail("\"file\" is empty"));
   }
   return false;
 }
@@ -269,6 +272,13 @@ bool AutomationScript::Load(const Json& script, std::string& error) {
   actions_ = std::move(actions);
   next_ = 0;
   return true;
+}
+
+std::vector<std::string> AutomationScript::ScreenshotFiles() const {
+  std::vector<std::string> files;
+  for (const Action& a : actions_)
+    if (a.kind == Kind::Screenshot) files.push_back(a.path);
+  return files;
 }
 
 void AutomationScript::Apply(World& world, double run_time) {
@@ -351,6 +361,9 @@ void AutomationScript::Run(World& world, const Action& a, double run_time) {
     }
     case Kind::Quit:
       quit_ = true;
+      break;
+    case Kind::Screenshot:
+      screenshots_.push_back(a.path);  // the app takes it once the frame is drawn
       break;
     case Kind::Wait:
       break;

@@ -2,6 +2,7 @@
 // The automation script: a JSON list of timed actions applied to the world between frames, so
 // a headless run can drive the game as a player would (see docs/automation.md).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,9 +25,13 @@ class AutomationScript {
   // drags in progress. Call once before each frame.
   void Apply(World& world, double run_time);
   bool quitRequested() const { return quit_; }
+  // Screenshots the actions due so far asked for, oldest first; taking them empties the list.
+  std::vector<std::string> TakeScreenshotRequests() { return std::exchange(screenshots_, {}); }
+  // Every file a screenshot action names (for the run's check of its outputs).
+  std::vector<std::string> ScreenshotFiles() const;
   bool finished() const { return next_ >= actions_.size() && drags_.empty(); }
 
-  enum class Kind { Key, Axis, Touch, Tap, Drag, Press, Call, Set, Tilt, Wait, Quit };
+  enum class Kind { Key, Axis, Touch, Tap, Drag, Press, Call, Set, Tilt, Wait, Quit, Screenshot };
   enum class Phase { Down, Move, Up };
 
   // One action as read: only the members its kind uses are set.
@@ -43,7 +48,7 @@ class AutomationScript {
     Phase phase = Phase::Down;
     int finger = 0;
     double seconds = 0.5;
-    std::string path;      // the object of press, call and set
+    std::string path;      // the object of press, call and set; the file of a screenshot
     std::string member;    // "Component.Operation" or "Component.field"
     nlohmann::json value;  // the argument of call, the value of set
   };
@@ -61,6 +66,7 @@ class AutomationScript {
   std::vector<int> taps_;  // fingers to lift on the next frame
   size_t next_ = 0;
   bool quit_ = false;
+  std::vector<std::string> screenshots_;
 };
 
 }  // namespace furrow

@@ -26,7 +26,8 @@ std::string UsageText() {
   --headless           no window and no audio device; runs as fast as the machine allows
   --seconds S          stop after S seconds of run time
   --frames N           stop after N frames
-  --frame-time DT      frame time of a headless run (default 1/60 s)
+  --frame-time DT      frame time of a headless run (default 1/60 s); in a window, a fixed
+                       frame time instead of the wall clock
   --seed N             seed of the random source (default 1)
   --store PATH         settings store file (default: in the per-user data folder)
   --script FILE        run the timed actions in FILE (see docs/automation.md)
@@ -92,6 +93,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
           return std::nullopt;
         }
         o.frameTime = frame;
+        o.frameTimeGiven = true;
       }
     } else if (a == "--frames" || a == "--seed") {
       if (!value(v)) return std::nullopt;

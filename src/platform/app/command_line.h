@@ -17,6 +17,7 @@ struct AppOptions {
   double seconds = -1;          // stop after this much run time (unscaled); < 0: no limit
   long frames = -1;             // stop after this many frames; < 0: no limit
   float frameTime = 1.0f / 60;  // headless frame time (fixed, for repeatable runs)
+  bool frameTimeGiven = false;  // --frame-time was given: a window runs on it too
   unsigned long long seed = 1;
   std::string storePath;        // empty: the per-user data folder
   std::string scriptPath;

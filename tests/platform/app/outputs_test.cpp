@@ -138,6 +138,37 @@ TEST_F(Outputs, NoOutputIsWrittenOverTheStoreOrTheScript) {
   }
 }
 
+// A screenshot the script asks for obeys the same rule: never over the store, the script or
+// another output (a headless run draws nothing, so the check is all that runs).
+TEST_F(Outputs, AScriptsScreenshotIsNeverWrittenOverWhatTheRunKeeps) {
+  {
+    OpenedStore made = SettingsStore::Open(dir.File("store.db"));
+    ASSERT_TRUE(made.store.SetInt("MyMoney", 4321));
+  }
+  const std::string store_bytes = ReadBytes(dir.File("store.db"));
+  struct Case {
+    const char* shot;
+    const char* message;
+  } cases[] = {
+      {"store.db", "is a settings store file"},
+      {"shots.json", "is the script"},
+      {"dump.json", "is --dump"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    const std::string script = R"([{"do": "screenshot", "file": ")" + dir.File(c.shot) + R"("}])";
+    WriteBytes(dir.File("shots.json"), script);
+    AppOptions o = Options();
+    o.scriptPath = dir.File("shots.json");
+    o.dumpPath = dir.File("dump.json");
+    LogCapture log;
+    EXPECT_EQ(RunApp(o, {}), 2);
+    EXPECT_TRUE(log.Contains(c.message)) << log.text();
+    EXPECT_EQ(ReadBytes(dir.File("store.db")), store_bytes);
+    EXPECT_EQ(ReadBytes(dir.File("shots.json")), script);
+  }
+}
+
 // A run's sound mixed into a WAV file: exactly the frames' time of it, what was playing, and
 // byte for byte the same file from the same run.
 TEST_F(Outputs, TheSoundFileHoldsTheRunsSoundExactly) {
