@@ -1,7 +1,7 @@
 // The saved game on the game map: a full save (every listed vehicle, implement and field,
 // written as one batch to a store on disk, as the pause menu's button does) and a full restore
 // (what the map's creation runs, on that store). Reports the mean wall time of each and the
-// number of keys written.
+// number of keys written. Each save is a player's first: onto an empty store.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -31,45 +31,49 @@ struct StoreFolder {
   std::string store() const { return (dir / "settings.db").string(); }
 };
 
-// The map on `store`, one frame in (so the restore at creation and the first frame have run).
-bool OpenMap(World& world, SettingsStore& store, std::string& error) {
-  world.SetService<SettingsStore>(&store);
-  return world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error) && world.scenes().LoadNow("GameMap", &error);
-}
-
-SaveSystem* SavesOf(World& world) { return world.FindComponent<SaveSystem>(); }
-
-void BM_SaveGameMap(benchmark::State& state) {
-  RegisterGameComponents();
+// The game map on a store of its own on disk, one frame in (so the restore at creation and the
+// first frame have run).
+struct MapOnDisk {
   StoreFolder folder;
   OpenedStore opened = SettingsStore::Open(folder.store());
   World world;
-  PhysicsWorld physics(world);
-  std::string error;
-  if (!OpenMap(world, opened.store, error) || !SavesOf(world)) {
-    state.SkipWithError(error.empty() ? "no saved game on the map" : error.c_str());
-    return;
+  PhysicsWorld physics{world};
+  SaveSystem* saves = nullptr;
+
+  bool Open(benchmark::State& state) {
+    RegisterGameComponents();
+    world.SetService<SettingsStore>(&opened.store);
+    std::string error;
+    if (!world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error) ||
+        !world.scenes().LoadNow("GameMap", &error) || !(saves = world.FindComponent<SaveSystem>())) {
+      state.SkipWithError(error.empty() ? "no saved game on the map" : error.c_str());
+      return false;
+    }
+    world.RunFrame(1.0f / 60);
+    return true;
   }
-  world.RunFrame(1.0f / 60);
-  for (auto _ : state) SavesOf(world)->SaveGame();
-  state.counters["keys"] = static_cast<double>(opened.store.KeyCount());
+};
+
+void BM_SaveGameMap(benchmark::State& state) {
+  MapOnDisk map;
+  if (!map.Open(state)) return;
+  // Each save lands on an empty store, so every key is written (a save of unchanged values
+  // would measure less than a player's first save does).
+  for (auto _ : state) {
+    state.PauseTiming();
+    map.opened.store.DeleteAll();
+    state.ResumeTiming();
+    map.saves->SaveGame();
+  }
+  state.counters["keys"] = static_cast<double>(map.opened.store.KeyCount());
 }
 
 void BM_RestoreGameMap(benchmark::State& state) {
-  RegisterGameComponents();
-  StoreFolder folder;
-  OpenedStore opened = SettingsStore::Open(folder.store());
-  World world;
-  PhysicsWorld physics(world);
-  std::string error;
-  if (!OpenMap(world, opened.store, error) || !SavesOf(world)) {
-    state.SkipWithError(error.empty() ? "no saved game on the map" : error.c_str());
-    return;
-  }
-  world.RunFrame(1.0f / 60);
-  SavesOf(world)->SaveGame();
-  for (auto _ : state) SavesOf(world)->LoadGame();
-  state.counters["keys"] = static_cast<double>(opened.store.KeyCount());
+  MapOnDisk map;
+  if (!map.Open(state)) return;
+  map.saves->SaveGame();
+  for (auto _ : state) map.saves->LoadGame();
+  state.counters["keys"] = static_cast<double>(map.opened.store.KeyCount());
 }
 
 BENCHMARK(BM_SaveGameMap)->Unit(benchmark::kMillisecond);
