@@ -20,6 +20,7 @@
 #include "platform/window/presentation_services.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/vehicle_component.h"
+#include "support/shipped_map_test.h"
 
 namespace furrow::test {
 namespace {
@@ -46,23 +47,8 @@ Extent BoxExtent(const BoxCollider& box) {
   return e;
 }
 
-// The game map loaded as the game loads it: the settings store, the presentation services and
-// physics, every registered component.
-class MapFields : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterGameComponents();
-    world.SetService<SettingsStore>(&store);
-    services.Attach(world);
-    std::string error;
-    ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
-    ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
-  }
-  SettingsStore store;
-  PresentationServices services;
-  World world;
-  PhysicsWorld physics{world};
-};
+// The game map loaded as the game loads it.
+class MapFields : public ShippedMapTest {};
 
 TEST_F(MapFields, EveryFieldIsWorkableAndHarvestable) {
   world.clock().timeScale = 1;  // the hub waits paused for the player; a step takes up the colliders

@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/presentation_services.h"
+#include "support/shipped_map_test.h"
 
 namespace furrow::test {
 namespace {
@@ -44,15 +45,10 @@ std::optional<Box> ScreenBox(const SceneObject& o) {
 
 bool Drawn(const SceneObject& o) { return o.GetComponent<Graphic>() != nullptr; }
 
-class HudLayout : public ::testing::Test {
+class HudLayout : public ShippedMapTest {
  protected:
   void SetUp() override {
-    RegisterGameComponents();
-    world.SetService<SettingsStore>(&store);
-    services.Attach(world);
-    std::string error;
-    ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
-    ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
+    ShippedMapTest::SetUp();
     world.RunFrame(0.02f);
   }
 
@@ -98,9 +94,6 @@ class HudLayout : public ::testing::Test {
     return problems;
   }
 
-  SettingsStore store;
-  PresentationServices services;
-  World world;
 };
 
 TEST_F(HudLayout, EveryPanelFitsTheDesktopAndPhoneScreens) {
