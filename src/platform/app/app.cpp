@@ -113,10 +113,15 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("%s\n", hooks.version.c_str());
+    return 0;
+  }
   return RunApp(*options, hooks);
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  log::SetQuiet(options.quiet);
   std::string problem;
   const std::string data_folder = UserDataFolder(&problem);
   if (data_folder.empty()) {
@@ -173,6 +178,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     auto physics = std::make_unique<PhysicsWorld>(world);
     world.random().Seed(options.seed);
     const std::string assets = options.assetFolder.empty() ? hooks.default_asset_folder : options.assetFolder;
+    log::Info("assets: " + assets);
     if (!world.scenes().SetAssetFolder(assets, &error)) exit_code = 1;  // already logged
 
     presenter->Attach(world);

@@ -39,6 +39,8 @@ std::string UsageText() {
   --wav FILE           mix every frame's sound into a WAV file (exactly the frames' time)
   --assets DIR         asset folder
   --autoplay NAME      let the game play itself: NAME is one of the game's automatic players
+  --quiet              only errors on stderr (the log file keeps every line)
+  --version            the game's version
   --help               this text
 )";
 }
@@ -61,6 +63,8 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--quiet" || a == "-q") o.quiet = true;
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--store") { if (!value(o.storePath)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.scriptPath)) return std::nullopt; }

@@ -30,6 +30,8 @@ struct AppOptions {
   std::string assetFolder;      // empty: the build's asset folder
   std::string autoplay;         // the program's automatic player to run (empty: none)
   bool help = false;
+  bool version = false;
+  bool quiet = false;           // the log's ordinary lines stay in its file, off stderr
 };
 
 // Parses argv; returns the options, or nothing with `error` set to a one-line message.
