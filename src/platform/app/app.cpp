@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/automation_script.h"
+#include "platform/app/window_memory.h"
 #include "platform/app/state_dump.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/log.h"
@@ -163,6 +164,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   po.height = options.height;
   po.fullscreen = options.fullscreen;
   po.soundFile = options.soundPath;
+  // A window comes back as the player left it; a headless screen is always the given size.
+  if (!options.headless) ApplyRememberedWindow(store, options, po);
   std::string error;
   if (!presenter->Open(po, error)) {
     log::Error("cannot open the game window: " + error);
@@ -270,6 +273,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     physics.reset();
     // The world goes out of scope here, before the services it used.
   }
+  RememberWindow(store, presenter->Placement());
   presenter->Close();
   log::Close();
   return exit_code;

@@ -33,8 +33,9 @@ std::string UsageText() {
   --script FILE        run the timed actions in FILE (see docs/automation.md)
   --dump FILE          write the state of every object to FILE at the end
   --dump-every S       with --dump: a trace, one state every S seconds
-  --size WxH           window (or headless screen) size (default 1280x720)
-  --fullscreen         start in full screen
+  --size WxH           window (or headless screen) size (default: the window as it was
+                       left, else 1280x720)
+  --fullscreen         start in full screen (default: as the window was left)
   --screenshot FILE    write a PNG of the last frame
   --wav FILE           mix every frame's sound into a WAV file (exactly the frames' time)
   --assets DIR         asset folder
@@ -118,6 +119,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;
