@@ -17,6 +17,7 @@
 #include "platform/ui/ui_painter.h"
 #include "platform/window/presentation_services.h"
 #include "platform/window/presenters.h"
+#include "platform/window/sdl_gamepads.h"
 #include "platform/window/sdl_input.h"
 
 namespace furrow {
@@ -64,6 +65,7 @@ class WindowPresenter final : public Presenter {
   bool screenshot_due_ = false;
   PointerEmulation mouse_;
   TouchFingers fingers_;
+  SdlGamepads gamepads_;
   WindowPlacement placement_;
 };
 
@@ -145,6 +147,9 @@ bool WindowPresenter::Open(const PresenterOptions& options, std::string& error) 
     for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
 
+  const std::string data_folder = UserDataFolder();
+  gamepads_.Open(data_folder.empty() ? std::string() : data_folder + "/gamecontrollerdb.txt");
+
   services_.display.SetFullScreen(options.fullscreen);
   services_.display.vSync = options.vsync;
   UpdateScreenSize();
@@ -183,6 +188,7 @@ bool WindowPresenter::PumpEvents(World& world) {
   Input& input = world.input();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (gamepads_.Handle(e, input.pad())) continue;
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
@@ -310,6 +316,7 @@ void WindowPresenter::SaveScreenshotToUserFolder() {
 }
 
 void WindowPresenter::Close() {
+  gamepads_.Close();
   if (imgui_ready_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
