@@ -33,7 +33,8 @@ std::string UsageText() {
   --script FILE        run the timed actions in FILE (see docs/automation.md)
   --dump FILE          write the state of every object to FILE at the end
   --dump-every S       with --dump: a trace, one state every S seconds
-  --size WxH           window (or headless screen) size (default 1280x720)
+  --size WxH           window (or headless screen) size (default 1280x720); a window of
+                       a given size stays a window when the menu asks for full screen
   --fullscreen         start in full screen
   --screenshot FILE    write a PNG of the last frame
   --wav FILE           mix every frame's sound into a WAV file (exactly the frames' time)
@@ -114,6 +115,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;

@@ -24,6 +24,7 @@ struct AppOptions {
   std::string dumpPath;
   double dumpEvery = -1;        // seconds between trace dumps; < 0: one dump at the end
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --size was given: a window of that size stays a window
   bool fullscreen = false;
   std::string screenshotPath;
   std::string soundPath;        // the run's sound mixed into this WAV file

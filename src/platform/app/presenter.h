@@ -15,6 +15,8 @@ struct PresenterOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  // The game's requests for full screen are declined (the command line asked for a window size).
+  bool keepWindow = false;
   bool vsync = true;
   std::string title = "Furrow";
   // When set, the sound is mixed into this WAV file, exactly the frames' time of it, instead of
