@@ -44,15 +44,16 @@ const Color kQualityIdle{0.62f, 0.58f, 0.5f, 1};
 void MainMenu::Awake() {
   world().clock().timeScale = 1;  // the map may have been left paused
 
+  // A world without a store reads as a fresh one.
   SettingsStore* store = world().Service<SettingsStore>();
-  if (store) {
-    ControlMode = store->GetString(store_keys::kControlMode, "Buttons");
-    QualitySettingMode = store->GetInt(store_keys::kQualitySettings);
-    Sensitivity = store->GetFloat(store_keys::kSensitivity);
-    AudioActive = store->GetInt(store_keys::kAudioActive);
-    MusicActive = store->GetInt(store_keys::kMusicActive);
-    VibrationActive = store->GetInt(store_keys::kVibrationActive);
-  }
+  const SettingsStore fresh;
+  const SettingsStore& stored = store ? *store : fresh;
+  ControlMode = stored.GetString(store_keys::kControlMode, "Buttons");
+  QualitySettingMode = stored.GetInt(store_keys::kQualitySettings);
+  Sensitivity = stored.GetFloat(store_keys::kSensitivity);
+  AudioActive = stored.GetInt(store_keys::kAudioActive);
+  MusicActive = stored.GetInt(store_keys::kMusicActive);
+  VibrationActive = stored.GetInt(store_keys::kVibrationActive);
 
   // No sensitivity stored yet: the slider and the store start at 1 (the field keeps what it read).
   if (Sensitivity == 0) {
