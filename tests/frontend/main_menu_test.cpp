@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/advertising.h"
 #include "menu_fixture.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/quit_request.h"
 #include "play/store_keys.h"
+#include "support/ad_probe.h"
 
 namespace furrow::test {
 namespace {
@@ -198,18 +198,6 @@ TEST_F(MainMenuTest, EraseClearsEverythingAndShowsTheMenuAgainAtItsDefaults) {
   EXPECT_FALSE(store.HasKey(keys::kSaveGame));
   EXPECT_FALSE(store.HasKey(keys::kControlMode));
 }
-
-// Stands in for the advertising manager and writes down what it is asked.
-class AdProbe final : public Component, public Advertising {
- public:
-  std::vector<std::string> calls;
-  void BannerCreateView(int position) override { calls.push_back("BannerCreateView " + std::to_string(position)); }
-  void BannerLoadAd(int position) override { calls.push_back("BannerLoadAd " + std::to_string(position)); }
-  void InterstitialShowAd() override { calls.push_back("InterstitialShowAd"); }
-  void SetVideoAds(int) override {}
-  void RewardedVideoAdShow() override {}
-  bool RewardedVideoAvailable() const override { return false; }
-};
 
 // Fade (1.5 s), wait (0.4 s), the interstitial, then the map loads held at 0.9 until the bar
 // has run past its progress. A second tap, or erase, meanwhile changes nothing.
