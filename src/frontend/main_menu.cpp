@@ -1,8 +1,12 @@
 #include "frontend/main_menu.h"
 
+#include <string_view>
+#include <utility>
+
 #include "economy/advertising.h"
 #include "economy/loading_bar.h"
 #include "economy/shown.h"
+#include "platform/app/window_memory.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
@@ -106,13 +110,18 @@ void MainMenu::ShowControlToggles() {
   if (Toggle* t = AccelMode.get()) t->SetIsOnWithoutNotify(accel);
 }
 
-// The store keeps the six settings through a new game; the saved game and the rate dialog's
-// counters go. Cleared and written back in one batch, so a crash in between loses no setting.
+// The store keeps the six settings (and the desktop's window) through a new game; the saved
+// game and the rate dialog's counters go. Cleared and written back in one batch, so a crash in
+// between loses no setting.
 void MainMenu::NewGame() {
   if (starting_) return;
   if (SettingsStore* store = world().Service<SettingsStore>()) {
+    std::vector<std::pair<std::string_view, int>> window;
+    for (std::string_view key : window_keys::kAll)
+      if (store->HasKey(key)) window.emplace_back(key, store->GetInt(key));
     SettingsBatch batch(*store);
     store->DeleteAll();
+    for (const auto& [key, value] : window) store->SetInt(key, value);
     store->SetFloat(store_keys::kSensitivity, Sensitivity);
     store->SetString(store_keys::kControlMode, ControlMode);
     store->SetInt(store_keys::kQualitySettings, QualitySettingMode);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "platform/app/window_memory.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/quit_request.h"
@@ -165,9 +166,14 @@ TEST_F(MainMenuTest, NewGameKeepsTheSixSettingsAndClearsEverythingElse) {
   store.SetFloat(keys::Of(keys::kPosX, "Tractor"), 4.5f);
   store.SetInt(keys::kRateNumber, 7);
   store.SetInt(keys::kRateDialog, 3);
+  // The desktop's window as the player left it stays too.
+  store.SetInt(window_keys::kWidth, 1600);
+  store.SetInt(window_keys::kFullScreen, 0);
 
   Menu()->NewGame();
-  EXPECT_EQ(store.KeyCount(), 6u);
+  EXPECT_EQ(store.KeyCount(), 8u);
+  EXPECT_EQ(store.GetInt(window_keys::kWidth), 1600);
+  EXPECT_EQ(store.GetInt(window_keys::kFullScreen), 0);
   EXPECT_EQ(store.GetString(keys::kControlMode), "Accel");
   EXPECT_EQ(store.GetInt(keys::kQualitySettings), 3);
   EXPECT_EQ(store.GetFloat(keys::kSensitivity), 0.8f);
@@ -182,6 +188,7 @@ TEST_F(MainMenuTest, EraseClearsEverythingAndShowsTheMenuAgainAtItsDefaults) {
   store.SetInt(keys::kAudioActive, 1);
   store.SetInt(keys::kSaveGame, 1);
   store.SetInt(keys::kRateDialog, 1);
+  store.SetInt(window_keys::kWidth, 1600);
   OpenMenu();
   MainMenu* before = Menu();
   Menu()->EraseSave();

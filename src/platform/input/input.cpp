@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "platform/math/scalar.h"
 
@@ -114,7 +115,13 @@ void Input::ReleaseAll() {
   horizontal_.override_value = vertical_.override_value = NAN;
 }
 
+void Input::SetFocused(bool focused) {
+  if (focused_ && !focused) pending_focus_lost_ = true;
+  focused_ = focused;
+}
+
 void Input::BeginFrame(float unscaled_dt) {
+  focus_lost_ = std::exchange(pending_focus_lost_, false);
   for (KeyState& k : keys_) {
     k.pressed_this_frame = k.pending_press;
     k.released_this_frame = k.pending_release;

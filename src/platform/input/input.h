@@ -57,6 +57,10 @@ class Input {
   // Device tilt in g: x to the right, y up the screen, z out of the screen (flat: (0, 0, -1)).
   Vector3 acceleration() const { return acceleration_; }
   bool backPressed() const { return GetKeyDown(Key::Escape); }
+  // Whether the game has the player's attention: its window has the focus (a phone: the app is
+  // in front). `focusLost()` is true for the one frame in which it went away.
+  bool focused() const { return focused_; }
+  bool focusLost() const { return focus_lost_; }
 
   // Backend side: raw events as they arrive.
   void SetKey(Key key, bool down);
@@ -67,6 +71,7 @@ class Input {
   void TouchMove(int finger_id, Vector2 position);
   void TouchUp(int finger_id);
   void SetAcceleration(Vector3 g) { acceleration_ = g; }
+  void SetFocused(bool focused);
   // Holds an axis at a raw value (the script's "axis" action); NaN releases it to the keys.
   void OverrideAxis(std::string_view axis, float value);
   void ReleaseAll();
@@ -103,6 +108,9 @@ class Input {
   std::array<bool, 3> mouse_buttons_{};
   Vector2 mouse_position_;
   Vector3 acceleration_{0, 0, -1};
+  bool focused_ = true;
+  bool focus_lost_ = false;          // this frame
+  bool pending_focus_lost_ = false;  // since the last frame
   AxisState horizontal_, vertical_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
