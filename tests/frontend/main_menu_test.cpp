@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
+#include "platform/ui/selectable.h"
+
 #include "menu_fixture.h"
 #include "platform/app/window_memory.h"
 #include "platform/render/animator.h"
@@ -81,6 +84,38 @@ TEST_F(MainMenuTest, StartUpReadsEachSettingFromTheStore) {
     EXPECT_EQ(world.clock().timeScale, 1.0f);
     EXPECT_TRUE(services.display.fullScreen());
   }
+}
+
+// With a gamepad alone: the focus starts on NEW GAME, the D-pad moves it, the settings panel
+// takes the focus while it is open (not the main panel's buttons beside it), and "back" closes
+// it.
+TEST_F(MainMenuTest, AGamepadWorksTheMenuAndTheSettingsPanelHoldsItsFocus) {
+  OpenMenu();
+  Gamepad& pad = world.input().pad();
+  pad.SetConnected(true);
+  auto tap = [&](PadButton b) {
+    pad.SetButton(b, true);
+    Frames(1);
+    pad.SetButton(b, false);
+    Frames(1);
+  };
+  auto focused = [&]() -> std::string {
+    const Selectable* s = services.ui.focusRing() ? services.ui.focused() : nullptr;
+    return s ? s->sceneObject().Path() : "";
+  };
+  tap(PadButton::DpadDown);
+  EXPECT_EQ(focused(), "/Canvas/Main Panel/New Game") << "the first press only shows where the focus is";
+  tap(PadButton::DpadDown);
+  tap(PadButton::DpadDown);
+  EXPECT_EQ(focused(), "/Canvas/Main Panel/Settings Button");
+  tap(PadButton::South);
+  ASSERT_TRUE(Object("/Canvas/Settings").activeSelf());
+  tap(PadButton::DpadLeft);
+  tap(PadButton::DpadLeft);
+  tap(PadButton::DpadLeft);
+  EXPECT_EQ(focused().rfind("/Canvas/Settings/", 0), 0u) << focused() << ": the focus stays in the open panel";
+  tap(PadButton::East);
+  EXPECT_FALSE(Object("/Canvas/Settings").activeSelf()) << "back closes the settings";
 }
 
 TEST_F(MainMenuTest, AFirstStartStoresTheDefaultsItShows) {

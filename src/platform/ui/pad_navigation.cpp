@@ -50,16 +50,19 @@ int NearestInDirection(const std::vector<PadTarget>& targets, Vector2 from, Vect
   return best;
 }
 
+// The panel on top (the last one drawn that has a control to reach) and its controls; a panel
+// inside another one owns its own controls.
 std::vector<PadTarget> PadNavigator::Targets(World& world, const UiSystem& ui, PadNavigation*& top) const {
-  std::vector<PadTarget> targets;
+  std::vector<PadTarget> targets, panelTargets;
   top = nullptr;
   std::vector<Selectable*> controls;
   for (PadNavigation* panel : world.Running<PadNavigation>()) {
     controls.clear();
+    panelTargets.clear();
     panel->sceneObject().GetComponentsInChildren<Selectable>(controls);
-    bool any = false;
     for (Selectable* s : controls) {
       if (!s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+      if (s->sceneObject().GetComponentInParent<PadNavigation>() != panel) continue;
       const RectTransform* rect = s->sceneObject().GetComponent<RectTransform>();
       if (!rect) continue;
       const auto c = rect->GetScreenCorners();
@@ -69,10 +72,12 @@ std::vector<PadTarget> PadNavigator::Targets(World& world, const UiSystem& ui, P
       // Only what a finger could reach there: not under another panel, not off screen.
       const SceneObject* hit = ui.Raycast(centre);
       if (!hit || !IsUnder(&hit->transform(), s->transform())) continue;
-      targets.push_back({s, centre, Rect(x0, y0, x1 - x0, y1 - y0)});
-      any = true;
+      panelTargets.push_back({s, centre, Rect(x0, y0, x1 - x0, y1 - y0)});
     }
-    if (any) top = panel;
+    if (!panelTargets.empty()) {
+      top = panel;
+      targets.swap(panelTargets);
+    }
   }
   return targets;
 }
@@ -103,12 +108,8 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
   };
   int at = index_of(focused_.get());
   if (at < 0) {
-    // The top left control first, as a reader starts.
+    // The panel's first control in its own order (the scene's): where its designer starts.
     at = 0;
-    for (size_t i = 1; i < targets.size(); ++i) {
-      const Vector2 a = targets[i].centre, b = targets[static_cast<size_t>(at)].centre;
-      if (a.y > b.y + 1 || (std::fabs(a.y - b.y) <= 1 && a.x < b.x)) at = static_cast<int>(i);
-    }
   } else {
     Slider* slider = dynamic_cast<Slider*>(targets[static_cast<size_t>(at)].control);
     if (slider && (left || right)) {
