@@ -23,6 +23,8 @@ void PresentationServices::Attach(World& world) {
   world.SetService<ImmediateOverlay>(&overlay);
   world.SetService<Device>(device.get());
   world.SetService<VisibilityPass>(&visibility);
+  world.SetService<WebRequests>(web.get());
+  world.AddSystem(web.get());  // hands finished requests back at the start of each frame
   ui_phase_.owner = this;
   ui_phase_.world = &world;
   world.AddSystem(&ui_phase_);

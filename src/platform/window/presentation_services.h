@@ -1,7 +1,8 @@
 #pragma once
 // The presentation services a world uses, owned together: render settings, named materials,
-// the display, audio, the UI with its overlay, and the device. Both presenters own one; a test
-// of game code can own one too (with null backends it needs no window, GL or sound device).
+// the display, audio, the UI with its overlay, the device and web requests. Both presenters own
+// one; a test of game code can own one too (with null backends it needs no window, GL or sound
+// device).
 //
 //   PresentationServices services;   // null audio, NullDevice
 //   services.Attach(world);          // before the scene loads
@@ -12,6 +13,7 @@
 
 #include "platform/audio/audio_service.h"
 #include "platform/device/device.h"
+#include "platform/net/web_requests.h"
 #include "platform/render/display.h"
 #include "platform/render/frame_scene.h"
 #include "platform/render/material.h"
@@ -35,6 +37,8 @@ struct PresentationServices {
   UiSystem ui;
   ImmediateOverlay overlay;
   std::unique_ptr<Device> device;
+  // Replaceable before Attach (a test may want shorter limits). Idle until asked for something.
+  std::unique_ptr<WebRequests> web = std::make_unique<WebRequests>();
   VisibilityPass visibility;
   FrameScene frame;  // the last presented frame
 

@@ -1,0 +1,12 @@
+#include "frontend/frontend_components.h"
+
+#include "frontend/cross_promotion.h"
+#include "platform/scene/component_registry.h"
+
+namespace furrow {
+
+void RegisterFrontendComponents(ComponentRegistry& r) {
+  r.Register<ImageDownload>("ImageDownload");
+}
+
+}  // namespace furrow

@@ -1,0 +1,9 @@
+#pragma once
+// The front end's component types: the cross-promotion button and the advertising manager.
+namespace furrow {
+
+class ComponentRegistry;
+
+void RegisterFrontendComponents(ComponentRegistry& registry);
+
+}  // namespace furrow
