@@ -1,5 +1,6 @@
 #include "frontend/frontend_components.h"
 
+#include "frontend/advertising_manager.h"
 #include "frontend/cross_promotion.h"
 #include "platform/scene/component_registry.h"
 
@@ -7,6 +8,7 @@ namespace furrow {
 
 void RegisterFrontendComponents(ComponentRegistry& r) {
   r.Register<ImageDownload>("ImageDownload");
+  r.Register<Ads>("Ads");
 }
 
 }  // namespace furrow

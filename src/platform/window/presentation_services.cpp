@@ -25,6 +25,7 @@ void PresentationServices::Attach(World& world) {
   world.SetService<VisibilityPass>(&visibility);
   world.SetService<WebRequests>(web.get());
   world.AddSystem(web.get());  // hands finished requests back at the start of each frame
+  ads.Attach(world);
   ui_phase_.owner = this;
   ui_phase_.world = &world;
   world.AddSystem(&ui_phase_);
@@ -52,6 +53,7 @@ void RegisterPresentationComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterAudioComponents();
+  RegisterAdComponents();
 }
 
 }  // namespace furrow

@@ -1,6 +1,6 @@
 #pragma once
 // The presentation services a world uses, owned together: render settings, named materials,
-// the display, audio, the UI with its overlay, the device and web requests. Both presenters own
+// the display, audio, the UI with its overlay, the device, web requests and ads. Both presenters own
 // one; a test of game code can own one too (with null backends it needs no window, GL or sound
 // device).
 //
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/ad_services.h"
 #include "platform/audio/audio_service.h"
 #include "platform/device/device.h"
 #include "platform/net/web_requests.h"
@@ -39,6 +40,7 @@ struct PresentationServices {
   std::unique_ptr<Device> device;
   // Replaceable before Attach (a test may want shorter limits). Idle until asked for something.
   std::unique_ptr<WebRequests> web = std::make_unique<WebRequests>();
+  AdServices ads;  // our house ad networks
   VisibilityPass visibility;
   FrameScene frame;  // the last presented frame
 
