@@ -34,6 +34,11 @@ class HouseVideoNetwork final : public VideoAdNetwork {
   bool initialized() const { return initialized_; }
   bool loaded(const std::string& placementId) const;
   bool showing() const { return static_cast<bool>(playing_); }
+  // How many loads of the placement have been asked for.
+  int loadsAsked(const std::string& placementId) const {
+    auto it = loads_.find(placementId);
+    return it == loads_.end() ? 0 : it->second;
+  }
 
  private:
   struct Due {
