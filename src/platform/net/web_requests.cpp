@@ -175,7 +175,7 @@ void WebRequests::Cancel(WebRequestId id) {
 }
 
 void WebRequests::Deliver() {
-  std::deque<Finished> ready;
+  std::vector<Finished> ready;  // an empty one allocates nothing: a quiet frame stays free
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ready.swap(finished_);

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -89,7 +88,7 @@ class WebRequests final : public WorldSystem {
   bool stop_ = false;
   std::vector<std::unique_ptr<Job>> incoming_;  // guarded: handed to the worker
   std::vector<WebRequestId> cancelled_;         // guarded: for the worker to drop
-  std::deque<Finished> finished_;               // guarded: for Deliver
+  std::vector<Finished> finished_;              // guarded: for Deliver
   std::unordered_map<WebRequestId, WebDone> callbacks_;  // main thread only
   WebRequestId next_id_ = 1;
 };
