@@ -31,31 +31,33 @@ CardView BuildCard(SceneObject& overlay, const HouseCreative& creative, CardStyl
   const bool video = style == CardStyle::Video;
   const Color paper = video ? kNight : kPaper, ink = video ? kWhite : kInk;
   CardView v;
-  Image& dim = ad_ui::Box(overlay, "Ad Card", Place::Fill(), {0, 0, 0, video ? 0.92f : 0.72f});
+  Image& dim = ad_ui::Box(overlay, "Ad Card", Place::Fill(), {0, 0, 0, video ? 0.94f : 0.86f});
   SceneObject& root = dim.sceneObject();
   v.root = Ref<SceneObject>(root);
 
-  SceneObject& card = ad_ui::Box(root, "Card", Place::Centre({0, 0}, {780, 470}), paper, true).sceneObject();
+  // A card with a progress bar is taller: the bar and its line sit under the button.
+  const float foot = style == CardStyle::Interstitial ? 0 : 56;
+  SceneObject& card = ad_ui::Box(root, "Card", Place::Centre({0, 0}, {780, 470 + foot}), paper, true).sceneObject();
   SceneObject& header =
       ad_ui::Box(card, "Header", {{0, 1}, {1, 1}, {0, -100}, {-28, 180}}, creative.accent, true).sceneObject();
   ad_ui::Label(header, "Headline", Badge(creative), Place::Fill(), 60, kWhite, TextAnchor::MiddleCenter, true);
   SceneObject& badge = ad_ui::Box(header, "Badge", {{0, 1}, {0, 1}, {70, -26}, {112, 30}}, {0, 0, 0, 0.45f}, true).sceneObject();
   ad_ui::Label(badge, "Text", video ? "VIDEO" : "AD", Place::Fill(), 16, kWhite, TextAnchor::MiddleCenter, true);
 
-  ad_ui::Label(card, "Title", creative.title, Place::Centre({0, -40}, {700, 50}), 34, ink, TextAnchor::MiddleCenter, true);
-  ad_ui::Label(card, "Body", creative.text, Place::Centre({0, -105}, {660, 80}), 23,
+  ad_ui::Label(card, "Title", creative.title, Place::Centre({0, -40 + foot / 2}, {700, 50}), 34, ink, TextAnchor::MiddleCenter, true);
+  ad_ui::Label(card, "Body", creative.text, Place::Centre({0, -105 + foot / 2}, {660, 80}), 23,
                video ? Color{0.8f, 0.82f, 0.85f, 1} : Color{0.3f, 0.32f, 0.3f, 1}, TextAnchor::UpperCenter);
-  ad_ui::Press(card, "Action", creative.kind == "mode" ? "TRY IT" : "GOT IT", Place::Centre({0, -185}, {220, 54}),
+  ad_ui::Press(card, "Action", creative.kind == "mode" ? "TRY IT" : "GOT IT", Place::Centre({0, -185 + foot / 2}, {220, 54}),
                creative.accent, kWhite, std::move(on_click));
 
   if (style != CardStyle::Interstitial) {
-    ad_ui::Box(card, "Track", {{0, 0}, {1, 0}, {0, 14}, {-60, 8}}, video ? Color{1, 1, 1, 0.18f} : Color{0, 0, 0, 0.1f}, false);
-    Image& bar = ad_ui::Box(card, "Progress", {{0, 0}, {1, 0}, {0, 14}, {-60, 8}}, creative.accent, false);
+    ad_ui::Box(card, "Track", {{0, 0}, {1, 0}, {0, 18}, {-60, 8}}, video ? Color{1, 1, 1, 0.18f} : Color{0, 0, 0, 0.1f}, false);
+    Image& bar = ad_ui::Box(card, "Progress", {{0, 0}, {1, 0}, {0, 18}, {-60, 8}}, creative.accent, false);
     bar.type = ImageType::Filled;
     bar.fillMethod = FillMethod::Horizontal;
     bar.fillAmount = 0;
     v.progress = Ref<Image>(bar);
-    v.footer = Ref<Text>(ad_ui::Label(card, "Footer", "", {{0, 0}, {1, 0}, {0, 34}, {-60, 24}}, 16,
+    v.footer = Ref<Text>(ad_ui::Label(card, "Footer", "", {{0, 0}, {1, 0}, {0, 40}, {-60, 24}}, 17,
                                       video ? Color{0.75f, 0.77f, 0.8f, 1} : Color{0.4f, 0.42f, 0.4f, 1}));
   }
 

@@ -379,8 +379,8 @@ void HouseAdNetwork::OpenAdInspector(std::function<void(const AdError*)> closed)
   if (lines.empty()) lines = "Nothing loaded.\n";
   auto pressed = std::make_shared<bool>(false);
   using ad_ui::Place;
-  SceneObject& root = ad_ui::Box(*overlay, "Ad Inspector", Place::Fill(), {0, 0, 0, 0.6f}).sceneObject();
-  SceneObject& panel = ad_ui::Box(root, "Panel", Place::Centre({0, 0}, {760, 480}), {0.1f, 0.11f, 0.13f, 0.97f}, true).sceneObject();
+  SceneObject& root = ad_ui::Box(*overlay, "Ad Inspector", Place::Fill(), {0, 0, 0, 0.8f}).sceneObject();
+  SceneObject& panel = ad_ui::Box(root, "Panel", Place::Centre({0, 0}, {760, 480}), {0.1f, 0.11f, 0.13f, 1}, true).sceneObject();
   ad_ui::Label(panel, "Title", std::string("Ad inspector: ") + kName, {{0, 1}, {1, 1}, {0, -40}, {-60, 44}}, 28,
                {1, 1, 1, 1}, TextAnchor::MiddleLeft, true);
   ad_ui::Label(panel, "Loaded", lines, {{0, 0}, {1, 1}, {0, 0}, {-60, -170}}, 20, {0.82f, 0.86f, 0.9f, 1},
