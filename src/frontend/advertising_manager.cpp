@@ -203,12 +203,7 @@ void Ads::BannerChangePosition(int position) {
 
 void Ads::BannerListenToAdEvents() {
   BannerView& b = *_bannerView;
-  Ref<Ads> self(this);
-  auto with = [self](auto&& f) {
-    return [self, f](auto&&... args) {
-      if (Ads* ads = self.get()) f(*ads, args...);
-    };
-  };
+  auto with = [this](auto&& f) { return Guarded(f); };
   b.OnBannerAdLoaded = with([](Ads& a) {
     if (!a._bannerView) return;
     a.PrintDebugLog("Banner view loaded an ad with response : " + a._bannerView->GetResponseInfo());
@@ -254,12 +249,7 @@ void Ads::InterstitialLoadAd() {
 }
 
 void Ads::InterstitialRegisterEventHandlers(InterstitialAd& ad) {
-  Ref<Ads> self(this);
-  auto with = [self](auto&& f) {
-    return [self, f](auto&&... args) {
-      if (Ads* ads = self.get()) f(*ads, args...);
-    };
-  };
+  auto with = [this](auto&& f) { return Guarded(f); };
   ad.OnAdPaid = with([](Ads& a, const AdValue& v) { a.PrintDebugLog(Paid("Interstitial ad", v)); });
   ad.OnAdImpressionRecorded = with([](Ads& a) { a.PrintDebugLog("Interstitial ad recorded an impression."); });
   ad.OnAdClicked = with([](Ads& a) { a.PrintDebugLog("Interstitial ad was clicked."); });
@@ -315,12 +305,7 @@ void Ads::RewardedLoadAd() {
 }
 
 void Ads::RewardedRegisterEventHandlers(RewardedAd& ad) {
-  Ref<Ads> self(this);
-  auto with = [self](auto&& f) {
-    return [self, f](auto&&... args) {
-      if (Ads* ads = self.get()) f(*ads, args...);
-    };
-  };
+  auto with = [this](auto&& f) { return Guarded(f); };
   ad.OnAdPaid = with([](Ads& a, const AdValue& v) { a.PrintDebugLog(Paid("Rewarded ad", v)); });
   ad.OnAdImpressionRecorded = with([](Ads& a) { a.PrintDebugLog("Rewarded ad recorded an impression."); });
   ad.OnAdClicked = with([](Ads& a) { a.PrintDebugLog("Rewarded ad was clicked."); });

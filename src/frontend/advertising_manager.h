@@ -97,6 +97,13 @@ class Ads final : public Component, public Advertising, public VideoAdListener {
   Ref<VideoAdListener> Listener();
   void DebugAndError(const std::string& line) const;
   void PayReward();
+  // A handler that runs `f(manager, args...)` only while this manager lives.
+  template <class F>
+  auto Guarded(F f) {
+    return [self = Ref<Ads>(this), f](auto&&... args) {
+      if (Ads* ads = self.get()) f(*ads, args...);
+    };
+  }
   bool copy_ = false;  // a later copy, destroying itself
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/ads/ad_cards.h"
 #include "platform/ads/ad_ui.h"
+#include "platform/ads/due_list.h"
 #include "platform/ui/image.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -43,17 +44,13 @@ struct HouseAdNetwork::Shared {
   bool configured = false;
   Random random{20240611};
   Ref<SceneObject> bannerOverlay, cardOverlay;
-  struct Due {
-    float left;
-    std::function<void()> run;
-  };
-  std::vector<Due> due;
+  DueList due;
   // The full-screen card on screen: advanced each tick; false once it has gone.
   std::function<bool(float)> card;
   std::vector<std::function<std::string()>> inventory;  // a line per live ad, for the inspector
   size_t nextCard = 0, nextBanner = 0;
 
-  void Later(float seconds, std::function<void()> run) { due.push_back({seconds, std::move(run)}); }
+  void Later(float seconds, std::function<void()> run) { due.Later(seconds, std::move(run)); }
   void Post(std::function<void()> run) { Later(0, std::move(run)); }
   const HouseAdConfig& Config() {
     if (!configured) {
@@ -75,17 +72,7 @@ struct HouseAdNetwork::Shared {
                  : &ad_ui::Overlay(*world, bannerOverlay, "Ad Banners", kBannerOrder);
   }
   void Tick(float dt) {
-    std::vector<Due> now;
-    for (auto it = due.begin(); it != due.end();) {
-      it->left -= dt;
-      if (it->left <= 0) {
-        now.push_back(std::move(*it));
-        it = due.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (Due& d : now) d.run();
+    due.Run(dt);
     if (card && !card(dt)) card = nullptr;
   }
 };

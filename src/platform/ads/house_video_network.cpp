@@ -94,17 +94,7 @@ void HouseVideoNetwork::Show(const std::string& placementId, Ref<VideoAdListener
 }
 
 void HouseVideoNetwork::Tick(float dt) {
-  std::vector<Due> now;
-  for (auto it = due_.begin(); it != due_.end();) {
-    it->left -= dt;
-    if (it->left <= 0) {
-      now.push_back(std::move(*it));
-      it = due_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (Due& d : now) d.run();
+  due_.Run(dt);
   if (playing_ && !playing_(dt)) playing_ = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/ad_cards.h"
+#include "platform/ads/due_list.h"
 #include "platform/ads/video_ad_network.h"
 
 namespace furrow {
@@ -41,17 +42,13 @@ class HouseVideoNetwork final : public VideoAdNetwork {
   }
 
  private:
-  struct Due {
-    float left;
-    std::function<void()> run;
-  };
-  void Later(float seconds, std::function<void()> run) { due_.push_back({seconds, std::move(run)}); }
+  void Later(float seconds, std::function<void()> run) { due_.Later(seconds, std::move(run)); }
 
   HouseAdNetwork& house_;
   bool initialized_ = false;
   std::map<std::string, bool> loaded_;
   std::map<std::string, int> loads_;  // a newer load replaces an older one still under way
-  std::vector<Due> due_;
+  DueList due_;
   std::function<bool(float)> playing_;
 };
 
