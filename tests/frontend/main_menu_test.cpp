@@ -215,9 +215,11 @@ TEST_F(MainMenuTest, NewGameKeepsTheSixSettingsAndClearsEverythingElse) {
   store.SetString("Desktop.Key.Horn", "k");
   store.SetFloat(keys::kCameraDistance, 1.25f);
   store.SetInt(keys::kColourSafe, 1);
+  store.SetInt(keys::kAdConsent, 2);  // and the answer to the ads' consent form
 
   Menu()->NewGame();
-  EXPECT_EQ(store.KeyCount(), 11u);
+  EXPECT_EQ(store.KeyCount(), 12u);
+  EXPECT_EQ(store.GetInt(keys::kAdConsent), 2);
   EXPECT_EQ(store.GetInt(window_keys::kWidth), 1600);
   EXPECT_EQ(store.GetInt(window_keys::kFullScreen), 0);
   EXPECT_EQ(store.GetString("Desktop.Key.Horn"), "k");
