@@ -62,8 +62,10 @@ Task ImageDownload::GetText() {
   link_request_ = web->GetText(link, [answer](const WebResponse& r) { *answer = r; });
   co_await Arrival(answer);
   const WebResponse& r = **answer;
+  // Offline, or the promotion's server gone: the banner keeps its own caption. Not an error of
+  // the game's, so the log notes it as a plain line.
   if (!r.ok) {
-    log::Error("cross-promotion link: " + r.error);
+    log::Info("cross-promotion link: " + r.error);
     co_return;
   }
   log::Info(r.text);
@@ -85,7 +87,7 @@ Task ImageDownload::GetTexture() {
   co_await Arrival(answer);
   WebResponse& r = **answer;
   if (!r.ok) {
-    log::Error("cross-promotion picture: " + r.error);
+    log::Info("cross-promotion picture: " + r.error);
     co_return;
   }
   auto texture = std::make_shared<Texture>("CrossPromotion", r.image.width, r.image.height);
