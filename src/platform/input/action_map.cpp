@@ -22,32 +22,34 @@ BoundAction* ActionMap::FindMutable(std::string_view action) {
   return const_cast<BoundAction*>(std::as_const(*this).Find(action));
 }
 
-std::string ActionMap::BindKey(std::string_view action, Key key) {
-  BoundAction* target = FindMutable(action);
-  if (!target) return {};
+namespace {
+
+// Gives `control` (one of a binding's two members) to `target`, taking it from any other
+// action; returns the name of the one that lost it.
+template <class Control>
+std::string Bind(std::vector<BoundAction>& actions, BoundAction& target, Control ActionBinding::*member, Control control,
+                 Control none) {
   std::string moved;
-  if (key != Key::None)
-    for (BoundAction& a : actions_)
-      if (&a != target && a.binding.key == key) {
-        a.binding.key = Key::None;
+  if (control != none)
+    for (BoundAction& a : actions)
+      if (&a != &target && a.binding.*member == control) {
+        a.binding.*member = none;
         moved = a.name;
       }
-  target->binding.key = key;
+  target.binding.*member = control;
   return moved;
+}
+
+}  // namespace
+
+std::string ActionMap::BindKey(std::string_view action, Key key) {
+  BoundAction* target = FindMutable(action);
+  return target ? Bind(actions_, *target, &ActionBinding::key, key, Key::None) : std::string();
 }
 
 std::string ActionMap::BindButton(std::string_view action, PadButton button) {
   BoundAction* target = FindMutable(action);
-  if (!target) return {};
-  std::string moved;
-  if (button != PadButton::None)
-    for (BoundAction& a : actions_)
-      if (&a != target && a.binding.button == button) {
-        a.binding.button = PadButton::None;
-        moved = a.name;
-      }
-  target->binding.button = button;
-  return moved;
+  return target ? Bind(actions_, *target, &ActionBinding::button, button, PadButton::None) : std::string();
 }
 
 void ActionMap::ResetToDefaults() {
