@@ -209,6 +209,13 @@ int FogModeUniform(const RenderSettings& s) {
   return 0;
 }
 
+// A mesh that carries its own paint shows it under any material; others follow the material.
+int MeshVertexMode(const Material& m, const gl::GpuMesh& gpu) {
+  if (m.vertexColors == VertexColorMode::None && gpu.colors_are_albedo)
+    return static_cast<int>(VertexColorMode::Multiply);
+  return static_cast<int>(m.vertexColors);
+}
+
 }  // namespace
 
 struct GlRenderer::State {
@@ -722,7 +729,7 @@ void GlRenderer::State::DrawBatches() {
     const Material& m = *d.material;
     const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
     const shaders::SurfaceVariant variant =
-        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, camera_fog);
+        VariantFor(m, lit ? 1 : 0, MeshVertexMode(m, *d.gpu), d.lights, m.mainTexture != nullptr, camera_fog);
     Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);  // a mirrored object turns its triangles round
     if (!d.gpu->has_colors) {
@@ -960,7 +967,7 @@ void GlRenderer::State::DrawMeshOrSprite(const Draw& d) {
     const Material& m = *d.material;
     const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
     const shaders::SurfaceVariant variant =
-        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, camera_fog);
+        VariantFor(m, lit ? 1 : 0, MeshVertexMode(m, *d.gpu), d.lights, m.mainTexture != nullptr, camera_fog);
     Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
     if (!d.gpu->has_colors) {
       const float c = m.vertexColors == VertexColorMode::Blend ? 0.0f : 1.0f;
