@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/automation_script.h"
+#include "platform/app/gallery.h"
 #include "platform/app/state_dump.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/log.h"
@@ -117,6 +118,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  if (!options.galleryDir.empty()) return RunGallery(options, hooks);
   std::string problem;
   const std::string data_folder = UserDataFolder(&problem);
   if (data_folder.empty()) {
