@@ -73,6 +73,12 @@ uniform int u_localCount;
 #endif
 out vec4 o_color;
 
+// Colours are authored as they look on screen (sRGB); light adds up in linear space, and the
+// sum goes back to the screen's space last, so a lit face and its shadowed side keep their
+// real contrast and strong light does not wash a colour out.
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
 float FogFactor(float d) {
   if (FOG_MODE == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
   if (FOG_MODE == 2) return exp(-u_fogParams.x * d);
@@ -93,30 +99,33 @@ void main() {
     vec4 work = texture(u_workTex, v_uv) * vec4(v_color.rgb / max(lit, 1e-4), 1.0) * u_color;
     albedo = mix(albedo, work, lit);
   }
-  vec3 rgb = albedo.rgb + u_emission;
+  albedo.rgb = ToLinear(albedo.rgb);
+  vec3 emission = ToLinear(u_emission);
+  vec3 rgb = albedo.rgb + emission;
   if (LIT_MODE == 2) {
     // A puff of smoke has no one facing: it takes the ambient and a share of every light.
-    vec3 light = u_ambient;
-    for (int i = 0; i < DIR_COUNT; ++i) light += u_dirColor[i] * 0.6;
+    vec3 light = ToLinear(u_ambient);
+    for (int i = 0; i < DIR_COUNT; ++i) light += ToLinear(u_dirColor[i]) * 0.6;
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       float r = length(u_localPosition[i].xyz - v_worldPos) / max(u_localPosition[i].w, 1e-4);
       float window = clamp(1.0 - r * r * r * r, 0.0, 1.0);
-      light += u_localColor[i].rgb * 0.5 * window * window / (1.0 + 25.0 * r * r);
+      light += ToLinear(u_localColor[i].rgb) * 0.5 * window * window / (1.0 + 25.0 * r * r);
     }
-    rgb = albedo.rgb * light + u_emission;
+    rgb = albedo.rgb * light + emission;
   } else if (LIT_MODE == 1) {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
-    vec3 diffuse = u_ambient;
+    vec3 diffuse = ToLinear(u_ambient);
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, u_smoothness);
     for (int i = 0; i < DIR_COUNT; ++i) {
       vec3 l = -u_dirDirection[i];
       float ndl = max(dot(n, l), 0.0);
-      diffuse += u_dirColor[i] * ndl;
+      vec3 sun = ToLinear(u_dirColor[i]);
+      diffuse += sun * ndl;
       vec3 h = normalize(l + toEye);
-      specular += u_dirColor[i] * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
+      specular += sun * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
     }
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       vec3 toLight = u_localPosition[i].xyz - v_worldPos;
@@ -129,12 +138,12 @@ void main() {
       float outer = u_localDirection[i].w;
       float cone = smoothstep(outer, mix(outer, 1.0, 0.25), dot(-l, u_localDirection[i].xyz));
       atten *= mix(1.0, cone, u_localColor[i].a);
-      diffuse += u_localColor[i].rgb * max(dot(n, l), 0.0) * atten;
+      diffuse += ToLinear(u_localColor[i].rgb) * max(dot(n, l), 0.0) * atten;
     }
-    rgb = albedo.rgb * diffuse + specular + u_emission;
+    rgb = albedo.rgb * diffuse + specular + emission;
   }
-  if (FOG_MODE != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
-  o_color = vec4(rgb, albedo.a);
+  if (FOG_MODE != 0) rgb = mix(ToLinear(u_fogColor), rgb, FogFactor(length(v_worldPos - u_cameraPos)));
+  o_color = vec4(ToScreen(rgb), albedo.a);
 }
 )";
 
