@@ -39,6 +39,12 @@ void main() {
 }
 )";
 
+// Colours are authored as they look on screen; light adds up in linear space and the sum goes
+// back to the screen's space last, so a lit face and its shadowed side keep their real
+// contrast and strong light does not wash a colour out. The renderer hands the colour
+// uniforms (material, ambient, lights, fog) over already linear; here only what varies per
+// pixel is converted, with a gamma of 2 (a square and a square root) because a software
+// rasteriser pays dearly for pow.
 const char* const kSurfaceFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
@@ -73,12 +79,6 @@ uniform int u_localCount;
 #endif
 out vec4 o_color;
 
-// Colours are authored as they look on screen (sRGB); light adds up in linear space, and the
-// sum goes back to the screen's space last, so a lit face and its shadowed side keep their
-// real contrast and strong light does not wash a colour out.
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
-
 float FogFactor(float d) {
   if (FOG_MODE == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
   if (FOG_MODE == 2) return exp(-u_fogParams.x * d);
@@ -88,44 +88,44 @@ float FogFactor(float d) {
 
 void main() {
 #if MAIN_TEXTURE
-  vec4 albedo = texture(u_mainTex, v_uv) * u_color;
+  vec4 tex = texture(u_mainTex, v_uv);
+  vec4 albedo = vec4(tex.rgb * tex.rgb, tex.a) * u_color;
 #else
   vec4 albedo = u_color;
 #endif
   if (VERTEX_MODE == 1) {
-    albedo *= v_color;
+    albedo *= vec4(v_color.rgb * v_color.rgb, v_color.a);
   } else if (VERTEX_MODE == 2) {
     float lit = max(v_color.r, max(v_color.g, v_color.b));
-    vec4 work = texture(u_workTex, v_uv) * vec4(v_color.rgb / max(lit, 1e-4), 1.0) * u_color;
+    vec3 tint = v_color.rgb / max(lit, 1e-4);
+    vec4 w = texture(u_workTex, v_uv);
+    vec4 work = vec4(w.rgb * w.rgb * tint * tint, w.a) * u_color;
     albedo = mix(albedo, work, lit);
   }
-  albedo.rgb = ToLinear(albedo.rgb);
-  vec3 emission = ToLinear(u_emission);
-  vec3 rgb = albedo.rgb + emission;
+  vec3 rgb = albedo.rgb + u_emission;
   if (LIT_MODE == 2) {
     // A puff of smoke has no one facing: it takes the ambient and a share of every light.
-    vec3 light = ToLinear(u_ambient);
-    for (int i = 0; i < DIR_COUNT; ++i) light += ToLinear(u_dirColor[i]) * 0.6;
+    vec3 light = u_ambient;
+    for (int i = 0; i < DIR_COUNT; ++i) light += u_dirColor[i] * 0.6;
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       float r = length(u_localPosition[i].xyz - v_worldPos) / max(u_localPosition[i].w, 1e-4);
       float window = clamp(1.0 - r * r * r * r, 0.0, 1.0);
-      light += ToLinear(u_localColor[i].rgb) * 0.5 * window * window / (1.0 + 25.0 * r * r);
+      light += u_localColor[i].rgb * 0.5 * window * window / (1.0 + 25.0 * r * r);
     }
-    rgb = albedo.rgb * light + emission;
+    rgb = albedo.rgb * light + u_emission;
   } else if (LIT_MODE == 1) {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
-    vec3 diffuse = ToLinear(u_ambient);
+    vec3 diffuse = u_ambient;
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, u_smoothness);
     for (int i = 0; i < DIR_COUNT; ++i) {
       vec3 l = -u_dirDirection[i];
       float ndl = max(dot(n, l), 0.0);
-      vec3 sun = ToLinear(u_dirColor[i]);
-      diffuse += sun * ndl;
+      diffuse += u_dirColor[i] * ndl;
       vec3 h = normalize(l + toEye);
-      specular += sun * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
+      specular += u_dirColor[i] * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
     }
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       vec3 toLight = u_localPosition[i].xyz - v_worldPos;
@@ -138,12 +138,12 @@ void main() {
       float outer = u_localDirection[i].w;
       float cone = smoothstep(outer, mix(outer, 1.0, 0.25), dot(-l, u_localDirection[i].xyz));
       atten *= mix(1.0, cone, u_localColor[i].a);
-      diffuse += ToLinear(u_localColor[i].rgb) * max(dot(n, l), 0.0) * atten;
+      diffuse += u_localColor[i].rgb * max(dot(n, l), 0.0) * atten;
     }
-    rgb = albedo.rgb * diffuse + specular + emission;
+    rgb = albedo.rgb * diffuse + specular + u_emission;
   }
-  if (FOG_MODE != 0) rgb = mix(ToLinear(u_fogColor), rgb, FogFactor(length(v_worldPos - u_cameraPos)));
-  o_color = vec4(ToScreen(rgb), albedo.a);
+  if (FOG_MODE != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
+  o_color = vec4(sqrt(max(rgb, vec3(0.0))), albedo.a);
 }
 )";
 
