@@ -1,6 +1,7 @@
 #include "autopilot/autoplay.h"
 
 #include "autopilot/autopilot.h"
+#include "autopilot/errands_script.h"
 #include "autopilot/tutorial_script.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -22,16 +23,19 @@ AutoplayState StateOf(World& world) {
 }  // namespace
 
 std::optional<Autoplay> FindAutoplay(const std::string& name, std::string& error) {
-  if (name != "tutorial") {
-    error = "no such automatic player (there is: tutorial)";
+  void (*script)(Autopilot&) = nullptr;
+  if (name == "tutorial") script = AddTutorialScript;
+  if (name == "errands") script = AddErrandsScript;
+  if (!script) {
+    error = "no such automatic player (there are: tutorial, errands)";
     return std::nullopt;
   }
   Autoplay play;
   play.scene = "GameMap";
-  play.start = [](World& world) {
+  play.start = [script](World& world) {
     Autopilot& pilot = world.CreateObject(kPilotName).AddComponent<Autopilot>();
     pilot.printTimeline = true;
-    AddTutorialScript(pilot);
+    script(pilot);
   };
   play.state = StateOf;
   return play;

@@ -1,6 +1,7 @@
 #pragma once
 // The game's automatic players for `--autoplay NAME`: "tutorial" plays the tutorial on the
-// game map from a new game to the first grain sold.
+// game map from a new game to the first grain sold; "errands" hitches the trailer, buys a
+// field, loads wood, buys a cow and saves the game (errands_script.h).
 #include <optional>
 #include <string>
 

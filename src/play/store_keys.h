@@ -46,6 +46,9 @@ inline constexpr std::string_view kSensitivity = "Sensitivity";
 inline constexpr std::string_view kAudioActive = "AudioActive";        // 1 = sound off
 inline constexpr std::string_view kMusicActive = "MusicActive";        // 1 = menu music muted
 inline constexpr std::string_view kVibrationActive = "VibrationActive";  // 1 = vibration off
+// The desktop's own settings, under keys of ours ("Window." and later "Desktop."): the window
+// as the player left it (platform/app/window_memory.h). A new game keeps them with the six
+// settings above; erasing everything clears them.
 // The rate dialog.
 inline constexpr std::string_view kRateNumber = "RateNumber";
 inline constexpr std::string_view kRateDialog = "RateDialog";

@@ -24,6 +24,7 @@ struct AppOptions {
   std::string dumpPath;
   double dumpEvery = -1;        // seconds between trace dumps; < 0: one dump at the end
   int width = 1280, height = 720;
+  bool sizeGiven = false;       // --size was given (else the window keeps its last size)
   bool fullscreen = false;
   std::string screenshotPath;
   std::string soundPath;        // the run's sound mixed into this WAV file
@@ -31,6 +32,8 @@ struct AppOptions {
   std::string autoplay;         // the program's automatic player to run (empty: none)
   std::string galleryDir;       // render the gallery's views into this folder and stop (empty: play)
   bool help = false;
+  bool version = false;
+  bool quiet = false;           // the log's ordinary lines stay in its file, off stderr
 };
 
 // Parses argv; returns the options, or nothing with `error` set to a one-line message.
