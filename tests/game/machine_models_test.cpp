@@ -9,45 +9,29 @@
 
 #include <gtest/gtest.h>
 
-#include "game_components.h"
 #include "platform/geometry/mesh.h"
 #include "platform/geometry/model_kit.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_wheel.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/animator.h"
 #include "platform/render/bounding_box.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
-#include "platform/store/settings_store.h"
-#include "platform/window/presentation_services.h"
+#include "support/shipped_map_test.h"
 #include "support/temp_dir.h"
 #include "vehicle/trailer_controller.h"
 
 namespace furrow::test {
 namespace {
 
-class MachineModels : public ::testing::Test {
+class MachineModels : public ShippedAssetsTest {
  protected:
-  void SetUp() override {
-    RegisterGameComponents();
-    world.SetService<SettingsStore>(&store);
-    services.Attach(world);
-    std::string error;
-    ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
-  }
   SceneObject& Build(const char* name) {
     SceneObject* o = world.scenes().Instantiate(name);
     EXPECT_NE(o, nullptr) << name;
     return *o;
   }
-
-  SettingsStore store;
-  PresentationServices services;
-  World world;
-  PhysicsWorld physics{world};
 };
 
 BoundingBox Union(BoundingBox a, const BoundingBox& b) {
