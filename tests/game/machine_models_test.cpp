@@ -87,6 +87,7 @@ struct Machine {
 const Machine kMachines[] = {
     {"Tractor", 5000, 0.35f}, {"Combine", 5000, 1.5f},   {"Car", 1800, 0.6f},     {"Plow", 1200, 0.35f},
     {"Seeder", 2400, 0.35f},  {"WheatHead", 1200, 0.35f}, {"CornHead", 800, 0.35f}, {"Trailer", 3500, 0.35f},
+    {"Pickup", 2200, 0.75f},
 };
 
 TEST_F(MachineModels, EveryMachineIsBuiltFromTheKitWithinItsTriangleBudget) {
