@@ -71,6 +71,9 @@ const SolidCase kSolids[] = {
     {R"({"shape": "box", "size": [1, 2, 3], "rotation": [30, 45, 10], "position": [2, 0, 0]})", 6, 1e-3f},
     {R"({"shape": "box", "size": [1, 2, 3], "rotation": [30, 45, 10], "position": [2, 0, 0], "mirrorX": true})", 12, 2e-3f},
     {R"({"shape": "wheel", "diameter": 1.6, "length": 0.5, "rimDiameter": 1, "sides": 48})", 0.9f, 0.1f},
+    {R"({"shape": "extrusion", "profile": [[0, 0], [2, 0], [2, 1], [0, 2]], "length": 0.1, "position": [3, 0, 0], "mirrorX": true})", 0.6f, 1e-4f},
+    {R"({"shape": "lathe", "profile": [[0, 0], [1, 0], [0, 1]], "sides": 64, "position": [2, 0, 0], "mirrorX": true})", 2 * kPi / 3, 0.02f},
+    {R"({"shape": "extrusion", "profile": [[3, 0.05], [5, 0.05], [5.1, 0.22], [4.2, 1.15], [3, 1.45]], "length": 0.08, "bevel": 0.02})", 0.16f, 0.01f},
 };
 
 TEST(ModelKit, EveryShapeIsAClosedSolidFacingOut) {
