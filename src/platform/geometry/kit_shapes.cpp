@@ -194,20 +194,10 @@ void Wheel(MeshBuilder& b, const WheelShape& w) {
       {0.85f * rim, half - dish}, {hub, half - dish}, {hub, half - dish + hub_out}, {0, half - dish + hub_out}};
   std::vector<Color> colors(profile.size() - 1, w.rim);
   for (size_t i = 4; i < 9; ++i) colors[i] = w.tyre;
-  // The axle along x: the lathe's y becomes x, and its circle lies in the y-z plane.
-  MeshBuilder turned;
-  turned.SetColor(w.tyre);
-  Lathe(turned, profile, w.sides, colors);
-  const Mesh& m = turned.mesh();
-  for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
-    auto to_axle = [](Vector3 p) { return Vector3{p.y, p.x, p.z}; };
-    const Vector3 a = to_axle(m.vertices[static_cast<size_t>(m.triangles[t])]);
-    const Vector3 c1 = to_axle(m.vertices[static_cast<size_t>(m.triangles[t + 1])]);
-    const Vector3 c2 = to_axle(m.vertices[static_cast<size_t>(m.triangles[t + 2])]);
-    b.SetColor(m.colors[static_cast<size_t>(m.triangles[t])]);
-    b.Triangle(a, c1, c2, to_axle(m.normals[static_cast<size_t>(m.triangles[t])]));
-  }
-  b.Occupies({}, {half, r, r});
+  // The axle along x: the lathe about y is turned onto it.
+  b.BeginTurn(Quaternion::AngleAxis(-90, Vector3::Forward()));
+  Lathe(b, profile, w.sides, colors);
+  b.EndTurn();
   if (w.lugs <= 0) return;
   // Lugs in two staggered rows, each slanting toward the middle: a chevron tread.
   b.SetColor(w.tyre);

@@ -17,12 +17,17 @@ void MeshBuilder::SetFrame(Vector3 position, Quaternion rotation, bool mirror_x)
   mirror_ = mirror_x;
 }
 
+void MeshBuilder::BeginTurn(Quaternion turn) { turn_ = turn; }
+void MeshBuilder::EndTurn() { turn_ = Quaternion::Identity(); }
+
 Vector3 MeshBuilder::ToMesh(Vector3 p) const {
+  p = turn_ * p;
   if (mirror_) p.x = -p.x;
   return position_ + rotation_ * p;
 }
 
 Vector3 MeshBuilder::DirectionToMesh(Vector3 d) const {
+  d = turn_ * d;
   if (mirror_) d.x = -d.x;
   return rotation_ * d;
 }
@@ -50,18 +55,21 @@ void MeshBuilder::Face(std::span<const Vector3> corners, Vector3 outward) {
     normal = -normal;
   }
   normal = normal.Normalized();
-  for (size_t i = 1; i + 1 < ring.size(); ++i)
-    for (Vector3 p : {ring[0], ring[i], ring[i + 1]}) {
-      mesh_.triangles.push_back(static_cast<int>(mesh_.vertices.size()));
-      mesh_.vertices.push_back(p);
-      mesh_.normals.push_back(normal);
-      mesh_.colors.push_back(color_);
-      vertex_parts_.push_back(part_);
-    }
+  // The face's corners are its own (flat shading), shared by the triangles of its fan.
+  const int first = static_cast<int>(mesh_.vertices.size());
+  for (Vector3 p : ring) {
+    mesh_.vertices.push_back(p);
+    mesh_.normals.push_back(normal);
+    mesh_.colors.push_back(color_);
+    vertex_parts_.push_back(part_);
+  }
+  for (int i = 1; i + 1 < static_cast<int>(ring.size()); ++i)
+    mesh_.triangles.insert(mesh_.triangles.end(), {first, first + i, first + i + 1});
 }
 
 void MeshBuilder::Occupies(Vector3 centre, Vector3 half, Quaternion rotation) {
   // A box is its own mirror image: its centre moves and its turn is mirrored like the frame's.
+  rotation = turn_ * rotation;
   if (mirror_) rotation = Quaternion{rotation.x, -rotation.y, -rotation.z, rotation.w};
   occluders_.push_back({ToMesh(centre), rotation_ * rotation, half});
   occluder_parts_.push_back(part_);

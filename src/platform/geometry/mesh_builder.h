@@ -1,6 +1,6 @@
 #pragma once
-// Collects flat-shaded faces into one mesh: every triangle has its own three vertices and its
-// face's normal, so a low-poly model keeps its crisp facets. Shapes are written in a part's
+// Collects flat-shaded faces into one mesh: every face has its own corners with its normal
+// (shared only by the triangles of that face), so a low-poly model keeps its crisp facets. Shapes are written in a part's
 // own frame (SetFrame) and land in the mesh's frame; each face is given with a direction that
 // points out of the solid, and is turned to face that way, so no builder has to get its
 // winding right by hand (a mirrored part turns all its faces round).
@@ -27,6 +27,10 @@ class MeshBuilder {
   // Where the following shapes sit: part point p lands at position + rotation * p; with
   // `mirror_x`, at the mirror image of that across the mesh's x = 0 plane.
   void SetFrame(Vector3 position, Quaternion rotation, bool mirror_x = false);
+  // Turns what follows by `turn` within the part's frame (a wheel's lathe onto its axle),
+  // until EndTurn.
+  void BeginTurn(Quaternion turn);
+  void EndTurn();
   void SetColor(Color color) { color_ = color; }
   // Starts a new part: the faces from here on belong to it until the next call.
   void BeginPart() { ++part_; }
@@ -62,6 +66,7 @@ class MeshBuilder {
   std::vector<int> occluder_parts_;
   Vector3 position_;
   Quaternion rotation_ = Quaternion::Identity();
+  Quaternion turn_ = Quaternion::Identity();
   bool mirror_ = false;
   Color color_ = Color::White();
   int part_ = 0;

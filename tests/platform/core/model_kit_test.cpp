@@ -34,8 +34,9 @@ float SignedVolume(const Mesh& m) {
 // The same with each triangle's winding checked against its stored normal.
 bool NormalsFollowWinding(const Mesh& m) {
   for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
-    const auto a = static_cast<size_t>(m.triangles[t]);
-    const Vector3 n = Vector3::Cross(m.vertices[a + 1] - m.vertices[a], m.vertices[a + 2] - m.vertices[a]);
+    const auto a = static_cast<size_t>(m.triangles[t]), b = static_cast<size_t>(m.triangles[t + 1]),
+               c = static_cast<size_t>(m.triangles[t + 2]);
+    const Vector3 n = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
     if (Vector3::Dot(n, m.normals[a]) <= 0) return false;
   }
   return true;
