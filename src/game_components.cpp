@@ -4,6 +4,7 @@
 #include "economy/economy_components.h"
 #include "persistence/persistence_components.h"
 #include "farming/farming_components.h"
+#include "frontend/frontend_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
   RegisterEconomyComponents(registry);
   RegisterAutopilotComponents(registry);
   RegisterPersistenceComponents(registry);
+  RegisterFrontendComponents(registry);
 }
 
 }  // namespace furrow

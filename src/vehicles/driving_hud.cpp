@@ -12,6 +12,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/store/settings_store.h"
+#include "play/camera_comfort.h"
 #include "play/control_bindings.h"
 #include "play/play_state.h"
 #include "vehicle/car_controller.h"
@@ -107,7 +109,10 @@ void VehicleGUI::Update() {
   if (input.GetActionDown(actions::kUprightReset)) RestCar();
   if (input.GetActionDown(actions::kReloadMap)) w.scenes().LoadScene(w.scenes().activeSceneName());
   if (restTime != 0) restTime = math::MoveTowards(restTime, 0, dt);
-  if (Camera* camera = sceneObject().GetComponent<Camera>(); camera && car) camera->fieldOfView = hud::FieldOfView(car->speed);
+  if (Camera* camera = sceneObject().GetComponent<Camera>(); camera && car) {
+    const CameraComfort comfort = ReadCameraComfort(w.Service<SettingsStore>());
+    camera->fieldOfView = hud::FieldOfView(car->speed, comfort.fieldOfView, comfort.shake);
+  }
   if (input.GetActionDown(actions::kCameraView)) CameraSwitch();
   ShowCameraView(dt);
 }

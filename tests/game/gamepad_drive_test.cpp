@@ -37,7 +37,6 @@ class GamepadOnTheMap : public ShippedMapTest {
     Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
     hub = GameUI::manager.in(world);
     ASSERT_NE(hub, nullptr);
-    hub->SelectControlMode("Buttons");  // a new game: the player chooses the on-screen buttons
   }
   void TearDown() override {
     if (device >= 0) SDL_JoystickDetachVirtual(device);
@@ -60,6 +59,16 @@ class GamepadOnTheMap : public ShippedMapTest {
   void Button(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
   }
+  void Tap(SDL_GameControllerButton button) {
+    Button(button, true);
+    Frames(2);
+    Button(button, false);
+    Frames(2);
+  }
+  bool Shown(const char* path) {
+    const SceneObject* o = world.FindByPath(path, true);
+    return o && o->activeInHierarchy();
+  }
   const CarController& Driven() { return *hub->vehicleGUI->carScript; }
 
   SdlGamepads pads;
@@ -69,6 +78,7 @@ class GamepadOnTheMap : public ShippedMapTest {
 };
 
 TEST_F(GamepadOnTheMap, TheTriggerDrivesTheStickSteersAndTheTopButtonSwitchesVehicle) {
+  hub->SelectControlMode("Buttons");  // a new game: the player chooses the on-screen buttons
   const CarController& tractor = Driven();
   const Vector3 start = tractor.transform().position();
   const float heading = tractor.transform().eulerAngles().y;
@@ -125,6 +135,37 @@ TEST_F(GamepadOnTheMap, TheTriggerDrivesTheStickSteersAndTheTopButtonSwitchesVeh
   Frames(2);
   EXPECT_FALSE(world.input().pad().connected());
   EXPECT_FLOAT_EQ(world.input().GetAxisRaw("Vertical"), 0);
+}
+
+// The menus with the pad alone: the D-pad moves the focus, the bottom face button presses, the
+// right one goes back; while a panel is up the pad's buttons are the panel's, not the HUD's.
+TEST_F(GamepadOnTheMap, TheDpadAndFaceButtonsWorkTheControlChoiceAndThePauseMenu) {
+  ASSERT_TRUE(Shown("/Canvas/Control Mode")) << "a new game asks how to drive";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the first press focuses the top left choice
+  ASSERT_TRUE(services.ui.focusRing().has_value()) << "a focus ring on the first choice";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(Shown("/Canvas/Control Mode"));
+  EXPECT_EQ(store.GetString("ControlMode"), "WheelSteer") << "the choice right of the buttons";
+  EXPECT_GT(world.clock().timeScale, 0);
+
+  // Start pauses; in the menu the D-pad's up does not switch the headlights on underneath.
+  const bool lights = Shown("/Canvas/Panels/Controls/Lights On");
+  Tap(SDL_CONTROLLER_BUTTON_START);
+  ASSERT_TRUE(Shown("/Canvas/Pause Menu"));
+  EXPECT_EQ(world.clock().timeScale, 0);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(Shown("/Canvas/Panels/Controls/Lights On"), lights);
+  EXPECT_TRUE(services.ui.focusRing().has_value());
+  // The right face button goes back: the menu's resume.
+  Tap(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(Shown("/Canvas/Pause Menu"));
+  EXPECT_GT(world.clock().timeScale, 0);
+  // The tutorial's first card is still up over the HUD: the pad reads it and closes it.
+  ASSERT_TRUE(Shown("/Canvas/Tutorials/Card 0"));
+  Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(Shown("/Canvas/Tutorials/Card 0"));
+  EXPECT_FALSE(services.ui.focusRing().has_value()) << "no ring over the driving HUD";
 }
 
 }  // namespace

@@ -62,7 +62,15 @@ void Gamepad::SetButton(PadButton button, bool down) {
   if (button == PadButton::None || button == PadButton::Count) return;
   ButtonState& b = buttons_[Index(button)];
   if (down && !b.down) b.pending_press = true;
+  if (!down) b.consumed = false;
   b.down = down;
+}
+
+void Gamepad::Consume(PadButton button) {
+  if (button == PadButton::None || button == PadButton::Count) return;
+  ButtonState& b = buttons_[Index(button)];
+  b.pressed_this_frame = false;
+  if (b.down) b.consumed = true;
 }
 
 void Gamepad::SetAxis(PadAxis axis, float value) {

@@ -47,9 +47,12 @@ class Gamepad {
   void BeginFrame();
 
   bool connected() const { return connected_; }
-  bool GetButton(PadButton b) const { return buttons_[Index(b)].down; }
+  bool GetButton(PadButton b) const { return buttons_[Index(b)].down && !buttons_[Index(b)].consumed; }
   bool GetButtonDown(PadButton b) const { return buttons_[Index(b)].pressed_this_frame; }
   float axis(PadAxis a) const { return axes_[static_cast<size_t>(a)]; }
+  // Takes this frame's press of `b` for whoever read it first (a menu on screen): the rest of
+  // the frame sees no press, and the button reads as up until it is let go.
+  void Consume(PadButton b);
 
   // The shaped reads the driver takes: steering -1..1 (left stick, dead zone and curve), and
   // throttle -1..1 (right trigger forward, left trigger brake then reverse).
@@ -66,6 +69,7 @@ class Gamepad {
     bool down = false;
     bool pressed_this_frame = false;
     bool pending_press = false;
+    bool consumed = false;  // taken by a menu: up for everyone else until released
   };
   static size_t Index(PadButton b) { return static_cast<size_t>(b); }
   bool connected_ = false;

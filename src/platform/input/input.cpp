@@ -83,6 +83,7 @@ bool Input::GetActionDown(std::string_view action) const {
 }
 
 bool Input::backPressed() const {
+  if (back_this_frame_) return true;
   if (!back_action_.empty() && actions_.Find(back_action_)) return GetActionDown(back_action_);
   return GetKeyDown(Key::Escape) || pad_.GetButtonDown(PadButton::Start);
 }
@@ -141,6 +142,7 @@ void Input::SetFocused(bool focused) {
 
 void Input::BeginFrame(float unscaled_dt) {
   focus_lost_ = std::exchange(pending_focus_lost_, false);
+  back_this_frame_ = false;
   bool key_pressed = false;
   for (KeyState& k : keys_) {
     k.pressed_this_frame = k.pending_press;

@@ -55,6 +55,8 @@ class Input {
   // (`SetBackAction`), whatever the player bound to that.
   bool backPressed() const;
   void SetBackAction(std::string_view action) { back_action_ = action; }
+  // "Back" from elsewhere this frame (a menu's pad button).
+  void PressBack() { back_this_frame_ = true; }
   // Whether the game has the player's attention: its window has the focus (a phone: the app is
   // in front). `focusLost()` is true for the one frame in which it went away.
   bool focused() const { return focused_; }
@@ -121,6 +123,7 @@ class Input {
   ActionMap actions_;
   InputDevice last_device_ = InputDevice::KeyboardMouse;
   std::string back_action_;
+  bool back_this_frame_ = false;
   bool focused_ = true;
   bool focus_lost_ = false;          // this frame
   bool pending_focus_lost_ = false;  // since the last frame

@@ -244,8 +244,17 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
       case UiDrawItem::Kind::ToggleBox: PaintToggleBox(c, *static_cast<const Toggle*>(item.component), item); break;
     }
   }
+  // The gamepad's focus: a bright ring just outside the control, thick enough to see at a glance.
+  if (const std::optional<Rect> ring = ui.focusRing()) {
+    const float pad = 4, top = static_cast<float>(ui.height());
+    c.list->AddRect(ImVec2(ring->x - pad, top - ring->yMax() - pad), ImVec2(ring->xMax() + pad, top - ring->y + pad),
+                    ToImColor(Color(1, 0.85f, 0.2f, 1), 1), 8, 0, 4);
+  }
   for (const OverlayLabel& label : overlay.labels()) {
     const float px = static_cast<float>(std::max(label.fontSize, 1));
+    // A drop shadow keeps a label readable over a bright sky or field.
+    c.list->AddText(FontFor(false, px), px, ImVec2(label.rect.x + 2, label.rect.y + 2),
+                    ToImColor(Color(0, 0, 0, 0.7f * label.color.a), 1), label.text.c_str());
     c.list->AddText(FontFor(false, px), px, ImVec2(label.rect.x, label.rect.y), ToImColor(label.color, 1),
                     label.text.c_str());
   }

@@ -1,0 +1,14 @@
+#include "frontend/frontend_components.h"
+
+#include "frontend/main_menu.h"
+#include "frontend/rate_dialog.h"
+#include "platform/scene/component_registry.h"
+
+namespace furrow {
+
+void RegisterFrontendComponents(ComponentRegistry& r) {
+  r.Register<MainMenu>("MainMenu");
+  r.Register<RateDialog>("RateDialog");
+}
+
+}  // namespace furrow
