@@ -40,9 +40,11 @@ bool ReadView(const Json& j, View& v, std::string& error) {
     error = "a view is not an object";
     return false;
   }
+  // The name first, so a message about any other key can say which view it is in.
+  if (j.contains("name") && j["name"].is_string()) v.name = j["name"].get<std::string>();
   for (const auto& [key, value] : j.items()) {
     if (!key.empty() && key[0] == '_') continue;
-    if (key == "name" && value.is_string()) v.name = value.get<std::string>();
+    if (key == "name" && value.is_string()) continue;
     else if (key == "object" && value.is_object()) v.object = value;
     else if (key == "lookAt" && value.is_string()) v.lookAt = value.get<std::string>();
     else if (key == "yaw" && value.is_number()) v.yaw = value.get<float>();
