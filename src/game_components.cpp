@@ -5,6 +5,7 @@
 #include "persistence/persistence_components.h"
 #include "farming/farming_components.h"
 #include "frontend/frontend_components.h"
+#include "platform/ads/ad_services.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterCoreComponents();
+  RegisterAdComponents();
 
   // The game's, one call per folder in the folders' order (docs/architecture.md).
   ComponentRegistry& registry = ComponentRegistry::Global();

@@ -62,6 +62,12 @@ struct DeveloperInfo {
 
 using DeveloperInfoPtr = std::shared_ptr<const DeveloperInfo>;
 
+// The record, or one of the defaults where a component was given none.
+inline const DeveloperInfo& InfoOrDefaults(const DeveloperInfoPtr& info) {
+  static const DeveloperInfo defaults;
+  return info ? *info : defaults;
+}
+
 // Reads assets/config/NAME.json under `asset_folder` (strict: every key must be a field).
 // Nothing, with `error` set, when the file is missing or malformed.
 DeveloperInfoPtr LoadDeveloperInfo(std::string_view name, const std::string& asset_folder, std::string& error);

@@ -2,6 +2,8 @@
 
 #include "frontend/main_menu.h"
 #include "frontend/rate_dialog.h"
+#include "frontend/advertising_manager.h"
+#include "frontend/cross_promotion.h"
 #include "platform/scene/component_registry.h"
 
 namespace furrow {
@@ -9,6 +11,8 @@ namespace furrow {
 void RegisterFrontendComponents(ComponentRegistry& r) {
   r.Register<MainMenu>("MainMenu");
   r.Register<RateDialog>("RateDialog");
+  r.Register<ImageDownload>("ImageDownload");
+  r.Register<Ads>("Ads");
 }
 
 }  // namespace furrow

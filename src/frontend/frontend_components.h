@@ -1,5 +1,6 @@
 #pragma once
-// The front end's component types: the main menu and the rate dialog.
+// The front end's component types: the main menu, the rate dialog, the cross-promotion button
+// and the advertising manager.
 namespace furrow {
 
 class ComponentRegistry;

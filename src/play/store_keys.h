@@ -50,7 +50,9 @@ inline constexpr std::string_view kVibrationActive = "VibrationActive";  // 1 = 
 // The desktop's own settings, under keys of ours ("Window." and later "Desktop."): the window
 // as the player left it (platform/app/window_memory.h). A new game keeps them with the six
 // settings above; erasing everything clears them.
-inline constexpr std::array<std::string_view, 2> kDesktopSettingsPrefixes = {"Window.", "Desktop."};
+// The player's answer to the ads' consent form is kept like a setting (platform/ads).
+inline constexpr std::string_view kAdConsent = "AdConsent";
+inline constexpr std::array<std::string_view, 3> kDesktopSettingsPrefixes = {"Window.", "Desktop.", kAdConsent};
 inline constexpr std::string_view kColourSafe = "Desktop.ColourSafe";  // 1: the colour-blind-safe state tints
 inline constexpr std::string_view kCameraDistance = "Desktop.CameraDistance";  // float factor (camera_comfort.h)
 inline constexpr std::string_view kFieldOfView = "Desktop.FieldOfView";        // float degrees at rest

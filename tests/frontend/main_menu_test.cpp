@@ -86,9 +86,9 @@ TEST_F(MainMenuTest, StartUpReadsEachSettingFromTheStore) {
   }
 }
 
-// With a gamepad alone: the focus starts on NEW GAME, the D-pad moves it, the settings panel
-// takes the focus while it is open (not the main panel's buttons beside it), and "back" closes
-// it.
+// With a gamepad alone: the consent card is answered first, then the focus starts on NEW GAME,
+// the D-pad moves it, the settings panel takes the focus while it is open (not the main panel's
+// buttons beside it), and "back" closes it.
 TEST_F(MainMenuTest, AGamepadWorksTheMenuAndTheSettingsPanelHoldsItsFocus) {
   OpenMenu();
   Gamepad& pad = world.input().pad();
@@ -103,8 +103,15 @@ TEST_F(MainMenuTest, AGamepadWorksTheMenuAndTheSettingsPanelHoldsItsFocus) {
     const Selectable* s = services.ui.focusRing() ? services.ui.focused() : nullptr;
     return s ? s->sceneObject().Path() : "";
   };
-  tap(PadButton::DpadDown);
-  EXPECT_EQ(focused(), "/Canvas/Main Panel/New Game") << "the first press only shows where the focus is";
+  // A first start asks about ads: the pad answers that card first.
+  Frames(5);
+  const SceneObject* consent = world.FindByName("Consent", true);
+  ASSERT_TRUE(consent && consent->activeInHierarchy());
+  tap(PadButton::East);
+  EXPECT_TRUE(consent->activeInHierarchy()) << "back is no answer";
+  tap(PadButton::South);
+  EXPECT_FALSE(world.FindByName("Consent")) << "answered with the pad";
+  EXPECT_EQ(focused(), "/Canvas/Main Panel/New Game") << "the pad in hand: the focus shows on the menu's first button";
   tap(PadButton::DpadDown);
   tap(PadButton::DpadDown);
   EXPECT_EQ(focused(), "/Canvas/Main Panel/Settings Button");
@@ -208,9 +215,11 @@ TEST_F(MainMenuTest, NewGameKeepsTheSixSettingsAndClearsEverythingElse) {
   store.SetString("Desktop.Key.Horn", "k");
   store.SetFloat(keys::kCameraDistance, 1.25f);
   store.SetInt(keys::kColourSafe, 1);
+  store.SetInt(keys::kAdConsent, 2);  // and the answer to the ads' consent form
 
   Menu()->NewGame();
-  EXPECT_EQ(store.KeyCount(), 11u);
+  EXPECT_EQ(store.KeyCount(), 12u);
+  EXPECT_EQ(store.GetInt(keys::kAdConsent), 2);
   EXPECT_EQ(store.GetInt(window_keys::kWidth), 1600);
   EXPECT_EQ(store.GetInt(window_keys::kFullScreen), 0);
   EXPECT_EQ(store.GetString("Desktop.Key.Horn"), "k");

@@ -16,6 +16,7 @@ class AdProbe final : public Component, public Advertising {
   void BannerLoadAd(int position) override { calls.push_back("BannerLoadAd " + std::to_string(position)); }
   void InterstitialShowAd() override { calls.push_back("InterstitialShowAd"); }
   void SetVideoAds(int temp) override { calls.push_back("SetVideoAds " + std::to_string(temp)); }
+  void RewardedShowAd() override { calls.push_back("RewardedShowAd"); }
   void RewardedVideoAdShow() override { calls.push_back("RewardedVideoAdShow"); }
   bool RewardedVideoAvailable() const override { return videoReady; }
   bool videoReady = true;

@@ -31,7 +31,11 @@ bool IsUnder(const Transform* t, const Transform& root) {
 
 }  // namespace
 
-void PadNavigation::Declare(Declaration<PadNavigation>& d) { d.Field("backButton", &PadNavigation::backButton); }
+void PadNavigation::Declare(Declaration<PadNavigation>& d) {
+  d.Field("backButton", &PadNavigation::backButton)
+      .Field("backKey", &PadNavigation::backKey)
+      .Field("preferred", &PadNavigation::preferred);
+}
 
 int NearestInDirection(const std::vector<PadTarget>& targets, Vector2 from, Vector2 dir) {
   int best = -1;
@@ -107,9 +111,14 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
     return -1;
   };
   int at = index_of(focused_.get());
+  const int preferred = panel ? index_of(panel->preferred.get()) : -1;
   if (at < 0) {
-    // The panel's first control in its own order (the scene's): where its designer starts.
-    at = 0;
+    // The panel's preferred control, else its first in its own order (the scene's): where its
+    // designer starts.
+    at = preferred >= 0 ? preferred : 0;
+    moved_ = false;
+  } else if (!moved_ && preferred >= 0 && at != preferred) {
+    at = preferred;  // it has just appeared (a card's close once it is allowed)
   } else {
     Slider* slider = dynamic_cast<Slider*>(targets[static_cast<size_t>(at)].control);
     if (slider && (left || right)) {
@@ -123,7 +132,10 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
       if (down) next = NearestInDirection(targets, from, {0, -1});
       if (left) next = NearestInDirection(targets, from, {-1, 0});
       if (right) next = NearestInDirection(targets, from, {1, 0});
-      if (next >= 0) at = next;
+      if (next >= 0) {
+        at = next;
+        moved_ = true;
+      }
     }
   }
   Selectable* focus = targets[static_cast<size_t>(at)].control;
@@ -136,7 +148,7 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
   if (back) {
     Button* backButton = panel ? panel->backButton.get() : nullptr;
     if (backButton) backButton->Click();
-    else input.PressBack();
+    else if (!panel || panel->backKey) input.PressBack();
   }
 }
 

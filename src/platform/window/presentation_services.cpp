@@ -27,6 +27,9 @@ void PresentationServices::Attach(World& world) {
   world.SetService<Device>(device.get());
   world.SetService<ShareService>(share.get());
   world.SetService<VisibilityPass>(&visibility);
+  world.SetService<WebRequests>(web.get());
+  world.AddSystem(web.get());  // hands finished requests back at the start of each frame
+  ads.Attach(world);
   ui_phase_.owner = this;
   ui_phase_.world = &world;
   world.AddSystem(&ui_phase_);
@@ -68,6 +71,7 @@ void RegisterPresentationComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterAudioComponents();
+  RegisterAdComponents();
 }
 
 }  // namespace furrow

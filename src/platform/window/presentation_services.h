@@ -1,7 +1,8 @@
 #pragma once
 // The presentation services a world uses, owned together: render settings, named materials,
-// the display, audio, the UI with its overlay, and the device. Both presenters own one; a test
-// of game code can own one too (with null backends it needs no window, GL or sound device).
+// the display, audio, the UI with its overlay, the device, web requests and ads. Both presenters own
+// one; a test of game code can own one too (with null backends it needs no window, GL or sound
+// device).
 //
 //   PresentationServices services;   // null audio, NullDevice, RecordingShare
 //   services.Attach(world);          // before the scene loads
@@ -10,9 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/ad_services.h"
 #include "platform/audio/audio_service.h"
 #include "platform/device/device.h"
 #include "platform/device/share_service.h"
+#include "platform/net/web_requests.h"
 #include "platform/render/display.h"
 #include "platform/render/frame_scene.h"
 #include "platform/render/material.h"
@@ -37,6 +40,9 @@ struct PresentationServices {
   ImmediateOverlay overlay;
   std::unique_ptr<Device> device;
   std::unique_ptr<ShareService> share;  // records what was shared unless a presenter says otherwise
+  // Replaceable before Attach (a test may want shorter limits). Idle until asked for something.
+  std::unique_ptr<WebRequests> web = std::make_unique<WebRequests>();
+  AdServices ads;  // our house ad networks
   VisibilityPass visibility;
   FrameScene frame;  // the last presented frame
 
