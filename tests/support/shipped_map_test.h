@@ -1,7 +1,7 @@
 #pragma once
-// A test on the shipped game map, loaded as the game loads it: an in-memory settings store,
-// the presentation services and physics, every registered component. Header only: the suites
-// that include it link the game.
+// A test on the shipped game map (or its templates), loaded as the game loads it: an in-memory
+// settings store, the presentation services and physics, every registered component. Header
+// only: the suites that include it link the game.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@
 
 namespace furrow::test {
 
-class ShippedMapTest : public ::testing::Test {
+// A world as the game gives it, on the shipped assets, before any scene is loaded (templates
+// built on their own).
+class ShippedAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGameComponents();
@@ -23,13 +25,22 @@ class ShippedMapTest : public ::testing::Test {
     services.Attach(world);
     std::string error;
     ASSERT_TRUE(world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error)) << error;
-    ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
   }
 
   SettingsStore store;
   PresentationServices services;
   World world;
   PhysicsWorld physics{world};
+};
+
+class ShippedMapTest : public ShippedAssetsTest {
+ protected:
+  void SetUp() override {
+    ShippedAssetsTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(world.scenes().LoadNow("GameMap", &error)) << error;
+  }
 };
 
 }  // namespace furrow::test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/automation_script.h"
+#include "platform/app/gallery.h"
 #include "platform/app/window_memory.h"
 #include "platform/app/state_dump.h"
 #include "platform/physics/physics_world.h"
@@ -124,6 +125,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
   log::SetQuiet(options.quiet);
+  if (!options.galleryDir.empty()) return RunGallery(options, hooks);
   std::string problem;
   const std::string data_folder = UserDataFolder(&problem);
   if (data_folder.empty()) {

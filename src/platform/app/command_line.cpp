@@ -41,6 +41,8 @@ std::string UsageText() {
   --wav FILE           mix every frame's sound into a WAV file (exactly the frames' time)
   --assets DIR         asset folder
   --autoplay NAME      let the game play itself: NAME is one of the game's automatic players
+  --gallery DIR        draw every view of the model gallery (assets/gallery.json) into DIR as
+                       PNG files, then stop
   --quiet              only errors on stderr (the log file keeps every line)
   --version            the game's version
   --help               this text
@@ -74,6 +76,13 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     else if (a == "--screenshot") { if (!value(o.screenshotPath)) return std::nullopt; }
     else if (a == "--wav") { if (!value(o.soundPath)) return std::nullopt; }
     else if (a == "--assets") { if (!value(o.assetFolder)) return std::nullopt; }
+    else if (a == "--gallery") {
+      if (!value(o.galleryDir)) return std::nullopt;
+      if (o.galleryDir.empty()) {
+        error = "--gallery needs a folder";
+        return std::nullopt;
+      }
+    }
     else if (a == "--autoplay") {
       if (!value(o.autoplay)) return std::nullopt;
       if (o.autoplay.empty()) {

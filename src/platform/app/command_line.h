@@ -30,6 +30,7 @@ struct AppOptions {
   std::string soundPath;        // the run's sound mixed into this WAV file
   std::string assetFolder;      // empty: the build's asset folder
   std::string autoplay;         // the program's automatic player to run (empty: none)
+  std::string galleryDir;       // render the gallery's views into this folder and stop (empty: play)
   bool help = false;
   bool version = false;
   bool quiet = false;           // the log's ordinary lines stay in its file, off stderr

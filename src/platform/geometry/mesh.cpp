@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/geometry/mesh_shapes.h"
+#include "platform/geometry/model_kit.h"
 #include "platform/scene/declaration.h"
 #include "platform/scene/world.h"
 
@@ -33,6 +34,7 @@ namespace {
 struct SharedShapes {
   using Key = std::tuple<std::string, float, float, float, int, int, bool>;
   std::map<Key, std::weak_ptr<Mesh>> meshes;
+  std::map<std::string, std::weak_ptr<Mesh>> kit;
 };
 
 }  // namespace
@@ -47,8 +49,18 @@ std::shared_ptr<Mesh> MeshFilter::MakeShape() const {
   return nullptr;
 }
 
+MeshFilter::MeshFilter() = default;
+MeshFilter::~MeshFilter() = default;
+
 void MeshFilter::Awake() {
-  if (mesh || shape.empty()) return;
+  if (mesh) return;
+  if (!parts.empty()) {
+    std::weak_ptr<Mesh>& slot = world().Lasting<SharedShapes>().kit[KitKey(parts, occlusion)];
+    mesh = slot.lock();
+    if (!mesh) slot = mesh = BuildKitMesh(parts, occlusion);
+    return;
+  }
+  if (shape.empty()) return;
   if (!sharedShape) {
     mesh = MakeShape();
     return;
@@ -67,7 +79,9 @@ void MeshFilter::Declare(Declaration<MeshFilter>& d) {
       .Field("segments", &MeshFilter::segments, Within(1, shapes::kMaxPlaneSegments))
       .Field("segmentsZ", &MeshFilter::segmentsZ, Within(0, shapes::kMaxPlaneSegments))
       .Field("unsharedVertices", &MeshFilter::unsharedVertices)
-      .Field("sharedShape", &MeshFilter::sharedShape);
+      .Field("sharedShape", &MeshFilter::sharedShape)
+      .Field("parts", &MeshFilter::parts)
+      .Field("occlusion", &MeshFilter::occlusion);
 }
 
 }  // namespace furrow

@@ -11,6 +11,10 @@
 #include "platform/scene/component.h"
 
 namespace furrow {
+struct KitPart;
+}
+
+namespace furrow {
 
 struct Mesh {
   std::vector<Vector3> vertices;
@@ -18,6 +22,10 @@ struct Mesh {
   std::vector<Vector2> uv;        // one per vertex, or empty
   std::vector<Color> colors;      // one per vertex, or empty (white)
   std::vector<int> triangles;     // three vertex indices per triangle, clockwise seen from the front
+
+  // The colours are the surface's own paint (a kit model's palette and baked shading): they
+  // are multiplied into the material's colour even where the material ignores vertex colours.
+  bool colorsAreAlbedo = false;
 
   unsigned geometryVersion = 0;   // bump after changing vertices, normals, uv or triangles
   unsigned colorsVersion = 0;     // bump after changing colors
@@ -31,6 +39,8 @@ struct Mesh {
 // Holds the mesh of its object (for the renderer and a mesh collider on the same object).
 class MeshFilter final : public Component {
  public:
+  MeshFilter();
+  ~MeshFilter() override;
   std::shared_ptr<Mesh> mesh;
   // A generated shape, set by scene data: "box", "plane", "sphere", "cylinder", "quad" or "".
   std::string shape;
@@ -47,6 +57,11 @@ class MeshFilter final : public Component {
   // gets the one mesh, so the renderer draws all their copies together (a crop's plants, a
   // wood's trees). Only for meshes nothing changes: a painted field keeps its own.
   bool sharedShape = false;
+  // A model from the kit (model_kit.h): its parts, built into one mesh in place of `shape`.
+  // Every filter of the world with the same parts shares that mesh, which nothing may change.
+  std::vector<KitPart> parts;
+  // Whether the kit model bakes ambient occlusion into its colours (off for lamps, which glow).
+  bool occlusion = true;
 
   void Awake() override;
   static void Declare(Declaration<MeshFilter>& d);

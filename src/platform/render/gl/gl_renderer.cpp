@@ -209,6 +209,16 @@ int FogModeUniform(const RenderSettings& s) {
   return 0;
 }
 
+// A colour as light adds it up: screen colours squared (the surface shader's gamma of 2).
+Color Linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b, c.a}; }
+
+// A mesh that carries its own paint shows it under any material; others follow the material.
+int MeshVertexMode(const Material& m, const gl::GpuMesh& gpu) {
+  if (m.vertexColors == VertexColorMode::None && gpu.colors_are_albedo)
+    return static_cast<int>(VertexColorMode::Multiply);
+  return static_cast<int>(m.vertexColors);
+}
+
 }  // namespace
 
 struct GlRenderer::State {
@@ -420,10 +430,10 @@ void GlRenderer::State::Use(SurfaceProgram& p) {
   p.has_lights = false;
   glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(view_proj));
   glUniform3f(p.u.cameraPos, camera_pos.x, camera_pos.y, camera_pos.z);
-  const Color amb = settings->ambientLight;
+  const Color amb = Linear(settings->ambientLight), fog = Linear(settings->fogColor);
   glUniform3f(p.u.ambient, amb.r, amb.g, amb.b);
   glUniform3f(p.u.fogParams, settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance);
-  glUniform3f(p.u.fogColor, settings->fogColor.r, settings->fogColor.g, settings->fogColor.b);
+  glUniform3f(p.u.fogColor, fog.r, fog.g, fog.b);
 }
 
 void GlRenderer::Shutdown() {
@@ -722,7 +732,7 @@ void GlRenderer::State::DrawBatches() {
     const Material& m = *d.material;
     const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
     const shaders::SurfaceVariant variant =
-        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, camera_fog);
+        VariantFor(m, lit ? 1 : 0, MeshVertexMode(m, *d.gpu), d.lights, m.mainTexture != nullptr, camera_fog);
     Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);  // a mirrored object turns its triangles round
     if (!d.gpu->has_colors) {
@@ -905,9 +915,9 @@ SurfaceProgram& GlRenderer::State::Prepare(const shaders::SurfaceVariant& v, con
   const MaterialKey key{&m, main.get(), tint, uv_scale, uv_offset};
   if (!(p.material == key)) {
     p.material = key;
-    const Color c = m.color * tint;
+    const Color c = Linear(m.color * tint), e = Linear(m.emissionColor);
     glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
-    glUniform3f(p.u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    glUniform3f(p.u.emission, e.r, e.g, e.b);
     glUniform1f(p.u.smoothness, math::Clamp01(m.smoothness));
     glUniform4f(p.u.uvTransform, uv_scale.x, uv_scale.y, uv_offset.x, uv_offset.y);
   }
@@ -926,7 +936,7 @@ void GlRenderer::State::SetLights(SurfaceProgram& p, const LightPick& pick) {
   for (int i = 0; i < pick.directional_count; ++i) {
     const Light* l = lights.directional[pick.directional[i]];
     const Vector3 d = l->transform().forward();
-    const Color c = l->color * l->intensity;
+    const Color c = Linear(l->color) * l->intensity;  // intensity scales light: it is linear already
     const float dv[3] = {d.x, d.y, d.z}, cv[3] = {c.r, c.g, c.b};
     std::copy(dv, dv + 3, dir_dir + 3 * i);
     std::copy(cv, cv + 3, dir_col + 3 * i);
@@ -938,7 +948,7 @@ void GlRenderer::State::SetLights(SurfaceProgram& p, const LightPick& pick) {
   float pos[4 * shaders::kMaxLocalLights], col[4 * shaders::kMaxLocalLights], dir[4 * shaders::kMaxLocalLights];
   for (int i = 0; i < pick.local_count; ++i) {
     const LocalLight& ll = lights.local[pick.local[i]];
-    const Color c = ll.light->color * ll.light->intensity;
+    const Color c = Linear(ll.light->color) * ll.light->intensity;
     const bool spot = ll.light->type == LightType::Spot;
     const float cos_half = std::cos(math::Clamp(ll.light->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDegToRad);
     const float v_pos[4] = {ll.position.x, ll.position.y, ll.position.z, ll.light->range};
@@ -960,7 +970,7 @@ void GlRenderer::State::DrawMeshOrSprite(const Draw& d) {
     const Material& m = *d.material;
     const bool lit = m.shader == ShaderKind::Standard || m.shader == ShaderKind::Transparent;
     const shaders::SurfaceVariant variant =
-        VariantFor(m, lit ? 1 : 0, static_cast<int>(m.vertexColors), d.lights, m.mainTexture != nullptr, camera_fog);
+        VariantFor(m, lit ? 1 : 0, MeshVertexMode(m, *d.gpu), d.lights, m.mainTexture != nullptr, camera_fog);
     Prepare(variant, m, m.mainTexture, Color::White(), m.mainTextureScale, m.mainTextureOffset, d.lights);
     if (!d.gpu->has_colors) {
       const float c = m.vertexColors == VertexColorMode::Blend ? 0.0f : 1.0f;

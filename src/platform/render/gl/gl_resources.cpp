@@ -134,6 +134,7 @@ void ResourceCache::UploadColors(GpuMesh& gpu, const furrow::Mesh& mesh) {
   }
   glBindVertexArray(0);
   gpu.has_colors = has;
+  gpu.colors_are_albedo = has && mesh.colorsAreAlbedo;
   ++stats.colorUploads;
 }
 

@@ -25,6 +25,7 @@ struct GpuMesh {
   unsigned vao = 0, vertex_buffer = 0, color_buffer = 0, index_buffer = 0;
   int index_count = 0;
   bool has_colors = false;
+  bool colors_are_albedo = false;  // the mesh's colours are its paint (Mesh::colorsAreAlbedo)
   bool valid = false;  // false for a mesh whose indices point past its vertices
   unsigned geometry_version = 0, colors_version = 0;
   std::weak_ptr<Mesh> source;

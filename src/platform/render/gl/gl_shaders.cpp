@@ -39,6 +39,12 @@ void main() {
 }
 )";
 
+// Colours are authored as they look on screen; light adds up in linear space and the sum goes
+// back to the screen's space last, so a lit face and its shadowed side keep their real
+// contrast and strong light does not wash a colour out. The renderer hands the colour
+// uniforms (material, ambient, lights, fog) over already linear; here only what varies per
+// pixel is converted, with a gamma of 2 (a square and a square root) because a software
+// rasteriser pays dearly for pow.
 const char* const kSurfaceFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
@@ -82,15 +88,18 @@ float FogFactor(float d) {
 
 void main() {
 #if MAIN_TEXTURE
-  vec4 albedo = texture(u_mainTex, v_uv) * u_color;
+  vec4 tex = texture(u_mainTex, v_uv);
+  vec4 albedo = vec4(tex.rgb * tex.rgb, tex.a) * u_color;
 #else
   vec4 albedo = u_color;
 #endif
   if (VERTEX_MODE == 1) {
-    albedo *= v_color;
+    albedo *= vec4(v_color.rgb * v_color.rgb, v_color.a);
   } else if (VERTEX_MODE == 2) {
     float lit = max(v_color.r, max(v_color.g, v_color.b));
-    vec4 work = texture(u_workTex, v_uv) * vec4(v_color.rgb / max(lit, 1e-4), 1.0) * u_color;
+    vec3 tint = v_color.rgb / max(lit, 1e-4);
+    vec4 w = texture(u_workTex, v_uv);
+    vec4 work = vec4(w.rgb * w.rgb * tint * tint, w.a) * u_color;
     albedo = mix(albedo, work, lit);
   }
   vec3 rgb = albedo.rgb + u_emission;
@@ -134,7 +143,7 @@ void main() {
     rgb = albedo.rgb * diffuse + specular + u_emission;
   }
   if (FOG_MODE != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
-  o_color = vec4(rgb, albedo.a);
+  o_color = vec4(sqrt(max(rgb, vec3(0.0))), albedo.a);
 }
 )";
 
