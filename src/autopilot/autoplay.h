@@ -1,6 +1,8 @@
 #pragma once
 // The game's automatic players for `--autoplay NAME`: "tutorial" plays the tutorial on the
-// game map from a new game to the first grain sold.
+// game map from a new game to the first grain sold; "roadloop" drives the car round the ring
+// road for eight laps (about 40 minutes, refuelling from the pause menu); "junction" parks it
+// on the verge by the avenue's crossing with the valley road and stands there.
 #include <optional>
 #include <string>
 
