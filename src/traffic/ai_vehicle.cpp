@@ -6,7 +6,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/math/random.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -117,7 +116,6 @@ void AIVehicle::Update() {
 
 void AIVehicle::Sense(float frameTime) {
   queued_ = false;
-  obstacleMoving_ = false;
   PhysicsWorld* physics = world().Service<PhysicsWorld>();
   if (!physics) return;
   const Transform& front = *hitFront;
@@ -128,8 +126,6 @@ void AIVehicle::Sense(float frameTime) {
       continue;
     if (sensor.side == 0) {
       brake = true;
-      const RigidBody* other = hit.rigidbody.get();
-      obstacleMoving_ = other && other->velocity().Length() >= kStandingSpeed;
       const Transform* struck = hit.transform.get();
       const AIVehicle* ahead = struck ? struck->sceneObject().GetComponent<AIVehicle>() : nullptr;
       queued_ = ahead && ahead->waiting;
@@ -153,7 +149,7 @@ void AIVehicle::KeepStuckTime(float frameTime, bool visible) {
   const CarController* car = sceneObject().GetComponent<CarController>();
   const float speed = car ? car->speed : 0;
   waiting = atRed_ || queued_;
-  if (speed >= kStandingSpeed || waiting || obstacleMoving_) {
+  if (speed >= kStandingSpeed || waiting) {
     standingTime = 0;
     return;
   }

@@ -5,8 +5,8 @@
 // sounds the horn when kept waiting, and removes the car once it is far from the player and no
 // camera sees it. The controller's driver step reads `steer`, `accel` and `brake`.
 //
-// A car that stands still for `stuckTime` seconds, while it waits for no light and nothing in
-// front of it moves, is taken out of the traffic when no camera sees it; in sight it backs off
+// A car that stands still for `stuckTime` seconds while it waits for no red light (nor for a
+// car ahead that waits for one) is taken out of the traffic when no camera sees it; in sight it backs off
 // for a moment and tries again, and after `maxBackOffs` tries without reaching its next node it
 // goes all the same. So cars that block each other at a junction, or a queue behind a stuck
 // car, clear themselves.
@@ -58,7 +58,7 @@ class AIVehicle final : public Component, public AIDriver {
   // Waiting and standing, for the stuck rule.
   bool waiting = false;      // halted at a red light, or queued behind a car that is
   float standingTime = 0;    // seconds standing still without such a reason
-  float stuckTime = 20;
+  float stuckTime = 15;
   float backOffTime = 2;    // seconds of reversing per try
   int backOffs = 0;         // tries since the car last reached a node
   int maxBackOffs = 2;
@@ -85,7 +85,6 @@ class AIVehicle final : public Component, public AIDriver {
   float backing_ = 0;            // seconds of reversing left
   bool atRed_ = false;           // this frame's red light
   bool queued_ = false;          // this frame's centre sensor sees a waiting car
-  bool obstacleMoving_ = false;  // this frame's centre sensor sees something moving
 };
 
 }  // namespace furrow

@@ -215,10 +215,10 @@ TEST_F(AICar, ACarStuckOutOfSightGoesButOneWaitingAtARedLightStays) {
   Make();
   Place({2, 0.6f, -30}, {0, 0, 1});
   Wall({2, 0.6f, -25});
-  Frames(15 * 60);
+  Frames(14 * 60);
   ASSERT_NE(world.FindByPath("/Car"), nullptr);
-  EXPECT_GT(ai().standingTime, 14);
-  Frames(6 * 60);
+  EXPECT_GT(ai().standingTime, 13);
+  Frames(2 * 60);
   EXPECT_EQ(world.FindByPath("/Car"), nullptr);
 
   Make();

@@ -1,0 +1,142 @@
+// Frame cost of the road traffic on the game map: 8 and 100 AI cars driving the network, through
+// the headless presenter and through the window presenter at 1280 × 720 (SDL's offscreen driver,
+// Mesa's software rasteriser here). The cars are set on every other node round the network at
+// the start and kept there (no spawning, no removal), so each run times the same number of cars.
+// Each reports over its frames:
+//   median_ms  median wall time of a frame
+//   mean_ms    mean wall time of a frame
+//   cpu_ms     mean process CPU time of a frame
+//   cars       AI cars on the road at the end
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "game_components.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
+#include "platform/window/presenters.h"
+#include "traffic/ai_contoller.h"
+#include "traffic/ai_vehicle.h"
+#include "traffic/create_ai_vehicle.h"
+#include "traffic/vehicle_way.h"
+
+namespace furrow {
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+constexpr int kWarmUpFrames = 60;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// `count` cars on nodes spread over the whole network, which stay for the run.
+bool Populate(World& world, int count, std::string& error) {
+  world.clock().timeScale = 1;  // past the control choice
+  SceneObject* root = world.FindByPath("/AIContoller");
+  SceneObject* player = world.FindByPath("/Player");
+  if (!root || !player) {
+    error = "no traffic on the map";
+    return false;
+  }
+  root->GetComponent<AIContoller>()->AIVehicle.maxVehicles = 1 << 20;
+  player->GetComponent<CreateAIVehicle>()->SetEnabled(false);
+  world.RunFrame(kFrameTime);
+  std::vector<VehicleWay*> nodes(world.Running<VehicleWay>().begin(), world.Running<VehicleWay>().end());
+  const size_t step = std::max<size_t>(1, nodes.size() / static_cast<size_t>(count));
+  int made = 0;
+  for (size_t i = 0; i < nodes.size() && made < count; i += step) {
+    VehicleWay& node = *nodes[i];
+    node.InstantiateTime = 0;
+    node.stopDistance = 0;
+    node.InstantiateCar();
+    if (SceneObject* car = node.AiCarCreated.get()) {
+      AIVehicle& ai = *car->GetComponent<AIVehicle>();
+      ai.clearDistance = 1e9f;
+      ai.stuckTime = 1e9f;
+      ++made;
+    }
+  }
+  if (made < count) {
+    error = "only " + std::to_string(made) + " cars placed";
+    return false;
+  }
+  return true;
+}
+
+void Run(benchmark::State& state, bool rendered, int cars) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  RegisterGameComponents();
+  SettingsStore store;
+  std::unique_ptr<Presenter> presenter = rendered ? CreateWindowPresenter() : CreateHeadlessPresenter();
+  PresenterOptions options;
+  options.width = 1280;
+  options.height = 720;
+  options.vsync = false;
+  std::string error;
+  if (!presenter->Open(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    World world;
+    world.SetService<SettingsStore>(&store);
+    PhysicsWorld physics(world);
+    presenter->Attach(world);
+    if (!world.scenes().SetAssetFolder(FURROW_SOURCE_DIR "/assets", &error) || !world.scenes().LoadNow("GameMap", &error) ||
+        !Populate(world, cars, error)) {
+      state.SkipWithError(error.c_str());
+      presenter->Close();
+      return;
+    }
+    auto frame = [&] {
+      presenter->PumpEvents(world);
+      world.RunFrame(kFrameTime);
+      presenter->Present(world);
+      if (rendered) glFinish();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+    std::vector<double> ms;
+    const double cpu0 = CpuSeconds();
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      frame();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double cpu = CpuSeconds() - cpu0;
+    if (!ms.empty()) {
+      const double total = std::accumulate(ms.begin(), ms.end(), 0.0);
+      std::sort(ms.begin(), ms.end());
+      state.counters["median_ms"] = ms[ms.size() / 2];
+      state.counters["mean_ms"] = total / static_cast<double>(ms.size());
+      state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(ms.size());
+    }
+    state.counters["cars"] = static_cast<double>(world.Running<AIVehicle>().size());
+    world.DestroyAllExceptPersistent();
+  }
+  presenter->Close();
+}
+
+void BM_TrafficHeadless(benchmark::State& state) { Run(state, false, static_cast<int>(state.range(0))); }
+void BM_TrafficRendered(benchmark::State& state) { Run(state, true, static_cast<int>(state.range(0))); }
+
+BENCHMARK(BM_TrafficHeadless)->Arg(8)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrafficRendered)->Arg(8)->Arg(100)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace furrow
+
+BENCHMARK_MAIN();
