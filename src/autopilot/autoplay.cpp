@@ -9,6 +9,7 @@
 #include "economy/game_ui.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/button.h"
 
 namespace furrow {
 
@@ -23,6 +24,18 @@ AutoplayState StateOf(World& world) {
   // The map was left or reloaded: nobody plays on.
   if (!pilot || pilot->failed()) return AutoplayState::GaveUp;
   return pilot->finished() ? AutoplayState::Done : AutoplayState::Playing;
+}
+
+// A player reads each tutorial card and warning and closes it with its own button.
+void CloseCards(Autopilot& pilot) {
+  pilot.AddStandingOrder([](Autopilot& p) {
+    GameUI* hub = GameUI::manager.in(p.world());
+    if (!hub) return;
+    for (const std::vector<Ref<SceneObject>>* cards : {&hub->UITutorials, &hub->UIWarnings})
+      for (const Ref<SceneObject>& card : *cards)
+        if (SceneObject* c = card.get(); c && c->activeInHierarchy())
+          if (Button* ok = c->GetComponentInChildren<Button>()) Autopilot::Press(&ok->sceneObject());
+  });
 }
 
 // The pause menu's refill whenever the tank runs low (while the money lasts): as a player
@@ -71,12 +84,14 @@ std::optional<Autoplay> FindAutoplay(const std::string& name, std::string& error
   } else if (name == "roadloop") {
     script = [](Autopilot& pilot) {
       pilot.Add(std::make_unique<PressTask>("choose the controls", kControlChoice));
+      CloseCards(pilot);
       KeepFuelled(pilot);
       AddRoadLoop(pilot, 8);
     };
   } else if (name == "junction") {
     script = [](Autopilot& pilot) {
       pilot.Add(std::make_unique<PressTask>("choose the controls", kControlChoice));
+      CloseCards(pilot);
       AddJunctionWatch(pilot);
     };
   } else {
