@@ -1,6 +1,10 @@
 #include "game_setup.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "autopilot/autoplay.h"
+#include "platform/runtime/user_paths.h"
 #include "platform/window/presenters.h"
 
 namespace furrow {
@@ -11,6 +15,17 @@ AppHooks GameAppHooks(const std::string& asset_folder) {
   hooks.make_presenter = [](bool headless) { return headless ? CreateHeadlessPresenter() : CreateWindowPresenter(); };
   hooks.find_autoplay = FindAutoplay;
   return hooks;
+}
+
+std::string FindAssetFolder(const std::string& build_folder) {
+  const std::string exe = ExecutableFolder();
+  if (!exe.empty()) {
+    const std::filesystem::path installed = std::filesystem::path(exe) / ".." / "share" / "furrow" / "assets";
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed / "scenes", ec))
+      return std::filesystem::weakly_canonical(installed, ec).string();
+  }
+  return build_folder;
 }
 
 }  // namespace furrow

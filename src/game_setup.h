@@ -9,4 +9,8 @@ namespace furrow {
 
 AppHooks GameAppHooks(const std::string& asset_folder);
 
+// Where the executable's assets are: beside an installed game (`<prefix>/bin/furrow` reads
+// `<prefix>/share/furrow/assets`), else `build_folder`, the source tree it was built from.
+std::string FindAssetFolder(const std::string& build_folder);
+
 }  // namespace furrow

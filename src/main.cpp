@@ -5,5 +5,7 @@
 
 int main(int argc, char** argv) {
   furrow::RegisterGameComponents();
-  return furrow::RunApp(argc, argv, furrow::GameAppHooks(FURROW_ASSET_DIR));
+  furrow::AppHooks hooks = furrow::GameAppHooks(furrow::FindAssetFolder(FURROW_ASSET_DIR));
+  hooks.version = "furrow " FURROW_VERSION;
+  return furrow::RunApp(argc, argv, hooks);
 }

@@ -4,6 +4,7 @@
 
 #include "autopilot/autopilot.h"
 #include "autopilot/drive_tasks.h"
+#include "autopilot/errands_script.h"
 #include "autopilot/hud_tasks.h"
 #include "autopilot/tutorial_script.h"
 #include "economy/game_ui.h"
@@ -80,7 +81,9 @@ void AddJunctionWatch(Autopilot& pilot) {
 std::optional<Autoplay> FindAutoplay(const std::string& name, std::string& error) {
   std::function<void(Autopilot&)> script;
   if (name == "tutorial") {
-    script = [](Autopilot& pilot) { AddTutorialScript(pilot); };
+    script = AddTutorialScript;
+  } else if (name == "errands") {
+    script = AddErrandsScript;
   } else if (name == "roadloop") {
     script = [](Autopilot& pilot) {
       pilot.Add(std::make_unique<PressTask>("choose the controls", kControlChoice));
@@ -95,7 +98,7 @@ std::optional<Autoplay> FindAutoplay(const std::string& name, std::string& error
       AddJunctionWatch(pilot);
     };
   } else {
-    error = "no such automatic player (there are: tutorial, roadloop, junction)";
+    error = "no such automatic player (there are: tutorial, errands, roadloop, junction)";
     return std::nullopt;
   }
   Autoplay play;

@@ -8,6 +8,7 @@
 #include "autopilot/hitch_task.h"
 #include "autopilot/hud_tasks.h"
 #include "autopilot/park_task.h"
+#include "autopilot/script_steps.h"
 #include "autopilot/vehicle_switch_task.h"
 #include "autopilot/work_field_task.h"
 #include "economy/game_ui.h"
@@ -24,64 +25,9 @@ namespace furrow {
 
 namespace {
 
-GameUI* Hub(Autopilot& pilot) { return GameUI::manager.in(pilot.world()); }
-
-int Step(Autopilot& pilot) { return PlayState::Statics(pilot.world()).currentTutorial; }
-
-// A player reads a card and closes it with its own button.
-void CloseOpenCards(Autopilot& pilot) {
-  GameUI* hub = Hub(pilot);
-  if (!hub) return;
-  for (const std::vector<Ref<SceneObject>>* cards : {&hub->UITutorials, &hub->UIWarnings})
-    for (const Ref<SceneObject>& card : *cards)
-      if (SceneObject* c = card.get(); c && c->activeInHierarchy())
-        if (Button* ok = c->GetComponentInChildren<Button>()) Autopilot::Press(&ok->sceneObject());
-}
-
-// Fuel from the pause menu's refill (500 money, five seconds standing): pauses when the tank is
-// below `below`, presses the refill in the menu it opened. True once the tank is above it.
-class PauseMenuRefill {
- public:
-  explicit PauseMenuRefill(float below) : below_(below) {}
-  bool operator()(Autopilot& pilot) {
-    GameUI* hub = Hub(pilot);
-    if (!hub) return false;
-    SceneObject* pauseMenu = hub->gamePanels.puasedPanel.get();
-    if (pauseMenu && pauseMenu->activeInHierarchy()) {
-      if (asked_ && Autopilot::Press(pilot.world().FindByPath(kRefillButton))) asked_ = false;
-      return false;
-    }
-    if (hub->refilling) return false;
-    if (hub->fuelAmount >= below_) return true;
-    if (hub->myMoney >= kRefillPrice && pilot.world().clock().timeScale > 0)
-      asked_ = Autopilot::Press(pilot.world().FindByPath(kPauseButton));
-    return false;
-  }
-
- private:
-  static constexpr int kRefillPrice = 500;
-  static constexpr const char* kPauseButton = "/Canvas/Panels/Pause";
-  static constexpr const char* kRefillButton = "/Canvas/Pause Menu/Refill";
-  float below_;
-  bool asked_ = false;
-};
-
-// Before the tank runs dry; and before the trip to the sell point, enough for the trip and the
-// sale, so that no refill comes out of the sale's money.
-constexpr float kLowFuel = 0.08f;
+// Before the trip to the sell point: enough for the trip and the sale, so that no refill comes
+// out of the sale's money.
 constexpr float kTripFuel = 0.35f;
-// Metres driven straight on after leaving an implement.
-constexpr float kPullAway = 8;
-
-template <class T, class... Args>
-void Then(Autopilot& pilot, Args&&... args) {
-  pilot.Add(std::make_unique<T>(std::forward<Args>(args)...));
-}
-
-const CarController* ControllerOf(const Ref<Transform>& vehicle) {
-  const Transform* t = vehicle.get();
-  return t ? t->sceneObject().GetComponent<CarController>() : nullptr;
-}
 
 FarmGround* FieldOf(const Ref<SceneObject>& field) {
   SceneObject* f = field.get();
@@ -92,22 +38,6 @@ WaitTask::Until FieldIs(Ref<SceneObject> field, Farmstatus status) {
   return [field, status](Autopilot&) {
     const FarmGround* f = FieldOf(field);
     return f && f->farmstatus == status;
-  };
-}
-
-WaitTask::Until Hitched(FarmingComponentMode mode) {
-  return [mode](Autopilot& p) {
-    const CarController* car = p.Driven();
-    return car && car->farmingComponentMode == mode && car->connectBack == (mode != FarmingComponentMode::Empty);
-  };
-}
-
-// One of the driving HUD's buttons (start work, stop work, detach).
-PressTask::Find HudButton(Ref<SceneObject> VehicleGUI::*button) {
-  return [button](Autopilot& p) -> SceneObject* {
-    const GameUI* hub = Hub(p);
-    const VehicleGUI* hud = hub ? hub->vehicleGUI.get() : nullptr;
-    return hud ? (hud->*button).get() : nullptr;
   };
 }
 
@@ -130,22 +60,6 @@ float BodyWidth(const Ref<Transform>& vehicle) {
   return width > 0 ? width : 3;
 }
 
-// Straight ahead for `metres`: away from an implement just left, before anything is planned
-// round it.
-std::unique_ptr<AutopilotTask> PullAway(const char* what, float metres) {
-  return std::make_unique<LaterTask>(what, [what, metres](Autopilot& p) -> std::unique_ptr<AutopilotTask> {
-    const VehicleReading v = p.ReadDriven();
-    return std::make_unique<GoToTask>(what, RouteGoal{v.pose.position + v.pose.forward * metres, true,
-                                                      v.pose.forward, metres / 2});
-  });
-}
-
-int TrailerLoad(const Ref<Transform>& trailer) {
-  const Transform* t = trailer.get();
-  const TrailerController* c = t ? t->sceneObject().GetComponent<TrailerController>() : nullptr;
-  return c ? c->HarvestStatus : 0;
-}
-
 // Selling: to the sell place (`drive`), and standing there until the trailer is empty; the
 // units sold and the money before and after are noted. (The sale starts as the trailer rolls
 // in, so the money is taken before the drive.)
@@ -155,7 +69,7 @@ class SellTask : public AutopilotTask {
       : trailer_(std::move(trailer)), drive_(std::move(drive)) {}
   std::string Describe() const override { return drive_ ? drive_->Describe() : "sell the grain"; }
   TaskState Frame(Autopilot& pilot) override {
-    const GameUI* hub = Hub(pilot);
+    const GameUI* hub = HubOf(pilot);
     if (!hub) return TaskState::Failed;
     if (units_ < 0) {
       units_ = TrailerLoad(trailer_);
@@ -186,13 +100,11 @@ class SellTask : public AutopilotTask {
 }  // namespace
 
 void AddTutorialScript(Autopilot& pilot) {
-  pilot.AddStandingOrder(CloseOpenCards);
-  pilot.AddStandingOrder([refill = PauseMenuRefill(kLowFuel)](Autopilot& p) mutable { refill(p); });
-  GameUI* hub = Hub(pilot);
+  GameUI* hub = HubOf(pilot);
   if (!hub) {
     // Another scene: nothing of the tutorial is here, and the autopilot says so.
     Then<WaitTask>(pilot, "find the game hub (the tutorial plays on the game map)",
-                   [](Autopilot& p) { return Hub(p) != nullptr; }, "", 0.5f);
+                   [](Autopilot& p) { return HubOf(p) != nullptr; }, "", 0.5f);
     return;
   }
   World& world = pilot.world();
@@ -205,15 +117,8 @@ void AddTutorialScript(Autopilot& pilot) {
   SceneObject* sellPlace = world.FindWithTag("SellPlace");
   // The implements go back where they stand now.
   const RouteGoal plowPlace = ParkedAt(plow), seederPlace = ParkedAt(seeder);
-  const char* const kChangeVehicle = "/Canvas/Panels/Controls/Change Vehicle";
-
-  // A new game asks how to drive (a saved game resumes at once).
-  Then<ActTask>(pilot, "choose the controls", [](Autopilot& p) {
-    if (!Hub(p)) return false;
-    if (Autopilot::Press(p.world().FindByPath("/Canvas/Control Mode/Buttons"))) return true;
-    return p.world().clock().timeScale > 0;
-  });
-  Then<WaitTask>(pilot, "the tutorial starts", [](Autopilot& p) { return Step(p) == 0; }, "tutorial started", 5.0f);
+  
+  BeginOnTheMap(pilot);
 
   // Plow the field, and put the plow back.
   Then<HitchTask>(pilot, "hitch the plow", plow);
@@ -242,8 +147,8 @@ void AddTutorialScript(Autopilot& pilot) {
   pilot.Add(PullAway("drive off the seeder", kPullAway));
 
   // While the wheat grows: the combine and its wheat head.
-  Then<SwitchVehicleTask>(pilot, "switch to the combine", combine, kChangeVehicle);
-  Then<WaitTask>(pilot, "the tutorial's combine step", [](Autopilot& p) { return Step(p) == 4; },
+  Then<SwitchVehicleTask>(pilot, "switch to the combine", combine, kChangeVehicleButton);
+  Then<WaitTask>(pilot, "the tutorial's combine step", [](Autopilot& p) { return TutorialStep(p) == 4; },
                  "switched to the combine", 2.0f);
   Then<HitchTask>(pilot, "hitch the wheat head", wheatHead);
   Then<WaitTask>(pilot, "the wheat head is on", Hitched(FarmingComponentMode::HarvestWheat),
@@ -257,7 +162,7 @@ void AddTutorialScript(Autopilot& pilot) {
   harvest.turnSpeed = 1.5f;
   auto tankFull = [combine](Autopilot& p) {
     const CarController* c = ControllerOf(combine);
-    return c && c->CombineHarvestStatus >= 100 && Step(p) >= 5;
+    return c && c->CombineHarvestStatus >= 100 && TutorialStep(p) >= 5;
   };
   Then<WorkFieldTask>(pilot, "harvest", field, tankFull, harvest);
   Then<WaitTask>(pilot, "the tank is full", tankFull, "combine tank full (100 units)", 1.0f);
@@ -270,7 +175,7 @@ void AddTutorialScript(Autopilot& pilot) {
   });
 
   // The tractor brings the trailer to the combine, takes the grain and sells it.
-  Then<SwitchVehicleTask>(pilot, "switch to the tractor", tractor, kChangeVehicle);
+  Then<SwitchVehicleTask>(pilot, "switch to the tractor", tractor, kChangeVehicleButton);
   Then<HitchTask>(pilot, "hitch the trailer", trailer);
   Then<WaitTask>(pilot, "the trailer is on", Hitched(FarmingComponentMode::Trailer), "trailer hitched", 2.0f);
   Then<LaterTask>(pilot, "bring the trailer to the combine", [combine](Autopilot&) -> std::unique_ptr<AutopilotTask> {
@@ -286,7 +191,7 @@ void AddTutorialScript(Autopilot& pilot) {
   Then<SellTask>(pilot, trailer,
                  std::make_unique<ParkTowedTask>("to the sell point", Ref<SceneObject>(sellPlace),
                                                  ParkTowedTask::Approach::FromRoad));
-  Then<WaitTask>(pilot, "the tutorial's last step", [](Autopilot& p) { return Step(p) == 6; }, "tutorial step 6", 5.0f);
+  Then<WaitTask>(pilot, "the tutorial's last step", [](Autopilot& p) { return TutorialStep(p) == 6; }, "tutorial step 6", 5.0f);
 }
 
 }  // namespace furrow

@@ -67,6 +67,9 @@ Task GameUI::EnableListenerWhenPlaying() {
 void GameUI::Update() {
   const float dt = world().clock().deltaTime();
   HubStatics& statics = Statics(world());
+  // Like a phone game sent to the background: a window that loses the focus pauses the game
+  // (a game already stopped, by the pause menu or a choice on screen, stays as it is).
+  if (world().input().focusLost() && world().clock().timeScale > 0 && !sceneLoadingOperation) PuasedLevel();
 
   WriteTexts();
   GrowWood(currentWoods, woodTimer, dt);

@@ -9,7 +9,9 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
 #include "play/play_state.h"
+#include "play/store_keys.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/vehicle_component.h"
 #include "world/minimap_icon.h"
@@ -70,15 +72,40 @@ void FarmGround::ShowState(Farmstatus status) {
   material->workTexture = texture_of(NextInCycle(status));
 }
 
-void FarmGround::TintIcon(Color tint) const {
-  if (SpriteRenderer* icon = IconSprite()) icon->color = tint;
+void FarmGround::TintIcon(Farmstatus tint) {
+  iconTint_ = tint;
+  iconTinted_ = true;
+  ShowIconSprite();
+}
+
+Color FieldStateTint(const FarmGround::FarmTextures& own, Farmstatus status, bool colourSafe) {
+  switch (status) {
+    case Farmstatus::Plowable: return colourSafe ? Color(0.337f, 0.706f, 0.914f) : own.PlowableColor;
+    case Farmstatus::Seedable: return colourSafe ? Color(0.835f, 0.369f, 0.0f) : own.SeedableColor;
+    case Farmstatus::Plantsgrow: return colourSafe ? Color(0.0f, 0.62f, 0.451f) : own.PlantsgrowColor;
+    case Farmstatus::Harvest: return colourSafe ? Color(0.941f, 0.894f, 0.259f) : own.HarvestColor;
+  }
+  return own.PlowableColor;
 }
 
 void FarmGround::ShowIconSprite() const {
   SpriteRenderer* icon = IconSprite();
   if (!icon) return;
-  const SpritePtr& wanted = Locked ? farmTextures.UILocked : farmTextures.UIUnlocked;
+  const SpritePtr* pattern = nullptr;
+  switch (iconTint_) {
+    case Farmstatus::Plowable: pattern = &farmTextures.UIPlowable; break;
+    case Farmstatus::Seedable: pattern = &farmTextures.UISeedable; break;
+    case Farmstatus::Plantsgrow: pattern = &farmTextures.UIPlantsgrow; break;
+    case Farmstatus::Harvest: pattern = &farmTextures.UIHarvest; break;
+  }
+  const SpritePtr& unlocked = iconTinted_ && *pattern ? *pattern : farmTextures.UIUnlocked;
+  const SpritePtr& wanted = Locked ? farmTextures.UILocked : unlocked;
   if (icon->sprite != wanted) icon->sprite = wanted;
+  if (iconTinted_) {
+    const SettingsStore* store = world().Service<SettingsStore>();
+    const bool colourSafe = store && store->GetInt(store_keys::kColourSafe) != 0;
+    icon->color = FieldStateTint(farmTextures, iconTint_, colourSafe);
+  }
 }
 
 void FarmGround::ShowCrop() const {
@@ -117,18 +144,18 @@ void FarmGround::Start() {
   switch (farmstatus) {
     case Farmstatus::Plowable:
       ShowState(Farmstatus::Plowable);
-      TintIcon(farmTextures.PlowableColor);
+      TintIcon(Farmstatus::Plowable);
       break;
     case Farmstatus::Seedable:
       ShowState(Farmstatus::Seedable);
-      TintIcon(farmTextures.SeedableColor);
+      TintIcon(Farmstatus::Seedable);
       break;
     case Farmstatus::Plantsgrow:
       // A crop restored from a save grows a fresh full time.
       ShowCrop();
       growUpTimer = kGrowTime;
       ShowState(Farmstatus::Plantsgrow);
-      TintIcon(farmTextures.PlantsgrowColor);
+      TintIcon(Farmstatus::Plantsgrow);
       break;
     case Farmstatus::Harvest:
       // A harvest is not restored: the field is to be plowed again, its crop flags kept, and
@@ -157,7 +184,7 @@ void FarmGround::Grow(float dt) {
   growUpTimer = math::MoveTowards(growUpTimer, 0, dt);
   if (growUpTimer != 0) return;
   ShowState(Farmstatus::Harvest);
-  TintIcon(farmTextures.HarvestColor);
+  TintIcon(Farmstatus::Harvest);
   farmstatus = Farmstatus::Harvest;
   FarmRest();
 }
@@ -174,7 +201,7 @@ void FarmGround::TestHarvest() {
   corn = false;
   wheat = false;
   SwitchImplementOff();
-  TintIcon(farmTextures.PlowableColor);
+  TintIcon(Farmstatus::Plowable);
   farmstatus = Farmstatus::Plowable;
   FarmRest();
 }
@@ -221,7 +248,7 @@ void FarmGround::TestCompletion() {
       ShowState(Farmstatus::Seedable);
       SwitchImplementOff();
       AdvanceTutorial(1);
-      TintIcon(farmTextures.SeedableColor);
+      TintIcon(Farmstatus::Seedable);
       farmstatus = Farmstatus::Seedable;
       FarmRest();
       break;
@@ -231,7 +258,7 @@ void FarmGround::TestCompletion() {
       ShowCrop();
       AdvanceTutorial(2);
       growUpTimer = kGrowTime;
-      TintIcon(farmTextures.PlantsgrowColor);
+      TintIcon(Farmstatus::Plantsgrow);
       farmstatus = Farmstatus::Plantsgrow;
       FarmRest();
       break;
@@ -251,7 +278,11 @@ void FarmGround::FarmTextures::Declare(Declaration<FarmTextures>& d) {
       .Field("PlantsgrowColor", &FarmTextures::PlantsgrowColor)
       .Field("HarvestColor", &FarmTextures::HarvestColor)
       .Field("UIUnlocked", &FarmTextures::UIUnlocked)
-      .Field("UILocked", &FarmTextures::UILocked);
+      .Field("UILocked", &FarmTextures::UILocked)
+      .Field("UIPlowable", &FarmTextures::UIPlowable)
+      .Field("UISeedable", &FarmTextures::UISeedable)
+      .Field("UIPlantsgrow", &FarmTextures::UIPlantsgrow)
+      .Field("UIHarvest", &FarmTextures::UIHarvest);
 }
 
 void FarmGround::Declare(Declaration<FarmGround>& d) {

@@ -46,6 +46,12 @@ class FarmGround final : public Component, public FieldZone {
     Color HarvestColor;
     SpritePtr UIUnlocked;
     SpritePtr UILocked;
+    // The map icon's pattern per state, so that a state does not rest on its colour alone
+    // (each falls back to UIUnlocked when unset).
+    SpritePtr UIPlowable;
+    SpritePtr UISeedable;
+    SpritePtr UIPlantsgrow;
+    SpritePtr UIHarvest;
 
     static void Declare(Declaration<FarmTextures>& d);
   };
@@ -84,7 +90,9 @@ class FarmGround final : public Component, public FieldZone {
   Mesh* OwnMesh() const;
   SpriteRenderer* IconSprite() const;
   void ShowState(Farmstatus status);  // main texture, and the next state's on the worked part
-  void TintIcon(Color tint) const;
+  // The icon takes the state's tint; the frame's ShowIconSprite draws it in the palette the
+  // player chose.
+  void TintIcon(Farmstatus tint);
   void ShowIconSprite() const;
   void ShowCrop() const;              // the sown crop's plants
   void ResetPlants() const;           // every plant standing again, both groups hidden
@@ -99,6 +107,12 @@ class FarmGround final : public Component, public FieldZone {
   void TestCompletion();
 
   Ref<CarController> carScript;  // the vehicle whose digger last passed the checks
+  Farmstatus iconTint_ = Farmstatus::Plowable;
+  bool iconTinted_ = false;        // no tint yet: the icon keeps the template's colour
 };
+
+// The map's colour for a field state: the field's own, or the colour-blind-safe palette's
+// (Okabe-Ito: sky blue, vermillion, bluish green, yellow) when `colourSafe`.
+Color FieldStateTint(const FarmGround::FarmTextures& own, Farmstatus status, bool colourSafe);
 
 }  // namespace furrow

@@ -46,6 +46,13 @@ inline constexpr std::string_view kSensitivity = "Sensitivity";
 inline constexpr std::string_view kAudioActive = "AudioActive";        // 1 = sound off
 inline constexpr std::string_view kMusicActive = "MusicActive";        // 1 = menu music muted
 inline constexpr std::string_view kVibrationActive = "VibrationActive";  // 1 = vibration off
+// The desktop's own settings, under keys of ours ("Window." and later "Desktop."): the window
+// as the player left it (platform/app/window_memory.h). A new game keeps them with the six
+// settings above; erasing everything clears them.
+inline constexpr std::string_view kColourSafe = "Desktop.ColourSafe";  // 1: the colour-blind-safe state tints
+inline constexpr std::string_view kCameraDistance = "Desktop.CameraDistance";  // float factor (camera_comfort.h)
+inline constexpr std::string_view kFieldOfView = "Desktop.FieldOfView";        // float degrees at rest
+inline constexpr std::string_view kCameraShake = "Desktop.CameraShake";        // float 0..1
 // The rate dialog.
 inline constexpr std::string_view kRateNumber = "RateNumber";
 inline constexpr std::string_view kRateDialog = "RateDialog";

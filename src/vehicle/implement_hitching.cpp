@@ -4,11 +4,13 @@
 
 #include "platform/device/device.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "play/play_state.h"
 #include "play/store_keys.h"
+#include "vehicle/camera_focus.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/implement_attachment.h"
 
@@ -85,10 +87,15 @@ void CarController::OnCollisionEnter(const Collision& collision) {
 
   // Knocks against the vehicle's own implement never buzz. Vehicles share a group object in
   // the map, so "its own" is what rides under this controller, not what shares its root.
-  if (collision.relativeVelocity.Length() > kVibrationSpeed && hit &&
-      hit->sceneObject().GetComponentInParent<CarController>() != this &&
-      VibrationOn(world())) {
-    if (Device* device = world().Service<Device>()) device->Vibrate();
+  const float knock = collision.relativeVelocity.Length();
+  if (knock > kVibrationSpeed && hit && hit->sceneObject().GetComponentInParent<CarController>() != this) {
+    if (VibrationOn(world()))
+      if (Device* device = world().Service<Device>()) device->Vibrate();
+    // The camera following this vehicle jolts with it.
+    if (const Camera* camera = Camera::main(world()))
+      if (CameraFocus* focus = camera->sceneObject().GetComponent<CameraFocus>();
+          focus && focus->FocusTarget() && focus->FocusTarget()->sceneObject().GetComponentInParent<CarController>() == this)
+        focus->Knock(knock);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/math/scalar.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
+#include "play/control_bindings.h"
 #include "play/store_keys.h"
 #include "play/play_state.h"
 #include "vehicle/ai_driver.h"
@@ -59,12 +60,13 @@ DriverSignals Inputs::Gather(const CarController& controller) const {
       s.aiBrake = command.brake;
     }
   }
-  const Input& input = world.input();
+  Input& input = world.input();
+  UseGameActions(input);
   s.horizontal = input.GetAxis("Horizontal");
   s.vertical = input.GetAxis("Vertical");
-  s.keyQ = input.GetKey(Key::Q);
-  s.keyE = input.GetKey(Key::E);
-  s.keySpace = input.GetKey(Key::Space);
+  s.keyQ = input.GetAction(actions::kAxleSplit);
+  s.keyE = input.GetAction(actions::kAntiLock);
+  s.keySpace = input.GetAction(actions::kHandBrake);
   s.accelerometerX = input.acceleration().x;
   return s;
 }

@@ -26,7 +26,8 @@ void ControlModeFollower::Update() {
   PlayState* hub = PlayState::manager.in(world());
   if (!hub) return;
   const Input& input = world().input();
-  if (DrivingKeyHeld(input)) hub->controlMode = ControlMode::simple;
+  // A gamepad drives through the same axes as the keys; the screen's controls give way to it.
+  if (DrivingKeyHeld(input) || input.lastDevice() == InputDevice::Gamepad) hub->controlMode = ControlMode::simple;
   else if (FingerWentDown(input)) hub->controlMode = ControlMode::touch;
 }
 

@@ -9,8 +9,12 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/store/settings_store.h"
+#include "play/camera_comfort.h"
+#include "play/control_bindings.h"
 #include "play/play_state.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/horn.h"
@@ -102,11 +106,14 @@ void VehicleGUI::Update() {
   FollowWithMiniMap();
   MoveGearLever(dt);
   if (Text* speed = CarSpeed.get(); speed && car) speed->text = hud::SpeedText(car->speed);
-  if (input.GetKeyDown(Key::G)) RestCar();
-  if (input.GetKeyDown(Key::R)) w.scenes().LoadScene(w.scenes().activeSceneName());
+  if (input.GetActionDown(actions::kUprightReset)) RestCar();
+  if (input.GetActionDown(actions::kReloadMap)) w.scenes().LoadScene(w.scenes().activeSceneName());
   if (restTime != 0) restTime = math::MoveTowards(restTime, 0, dt);
-  if (Camera* camera = sceneObject().GetComponent<Camera>(); camera && car) camera->fieldOfView = hud::FieldOfView(car->speed);
-  if (input.GetKeyDown(Key::C)) CameraSwitch();
+  if (Camera* camera = sceneObject().GetComponent<Camera>(); camera && car) {
+    const CameraComfort comfort = ReadCameraComfort(w.Service<SettingsStore>());
+    camera->fieldOfView = hud::FieldOfView(car->speed, comfort.fieldOfView, comfort.shake);
+  }
+  if (input.GetActionDown(actions::kCameraView)) CameraSwitch();
   ShowCameraView(dt);
 }
 
@@ -145,18 +152,31 @@ void VehicleGUI::ShowCameraView(float dt) {
 }
 
 void VehicleGUI::ReadHudKeys() {
-  const Input& input = world().input();
-  if (input.GetKeyDown(Key::V)) ChangeVehicle();
-  if (input.GetKeyDown(Key::H)) ToggleHeadlights();
-  if (input.GetKeyDown(Key::X)) SwitchGear();
-  if (input.GetKeyDown(Key::M)) ToggleFullMap();
+  Input& input = world().input();
+  UseGameActions(input);
+  if (input.GetActionDown(actions::kSwitchVehicle)) ChangeVehicle();
+  if (input.GetActionDown(actions::kHeadlights)) ToggleHeadlights();
+  if (input.GetActionDown(actions::kGear)) SwitchGear();
+  if (input.GetActionDown(actions::kFullMap)) ToggleFullMap();
+  // The implement's buttons, as a tap on whichever of them is on screen.
+  if (input.GetActionDown(actions::kWork) && !PressShown(activeVCButton)) PressShown(InactiveVCButton);
+  if (input.GetActionDown(actions::kDetach)) PressShown(ButtonConnectedVehicle);
+}
+
+bool VehicleGUI::PressShown(const Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  if (!o || !o->activeInHierarchy()) return false;
+  Button* button = o->GetComponent<Button>();
+  if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
+  button->Click();
+  return true;
 }
 
 void VehicleGUI::SoundHorn() {
   const Transform* driven = target.get();
   Horn* horn = driven ? driven->sceneObject().GetComponent<Horn>() : nullptr;
   if (Horn* before = honking_.get(); before && before != horn) before->Hold(false);
-  if (horn) horn->Hold(hornButton_ || world().input().GetKey(Key::N));
+  if (horn) horn->Hold(hornButton_ || world().input().GetAction(actions::kHorn));
   honking_ = horn;
 }
 

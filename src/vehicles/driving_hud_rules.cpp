@@ -19,6 +19,10 @@ float FieldOfView(float speed) {
   return math::Clamp(speed / kSpeedPerDegree + kRestingFieldOfView, kRestingFieldOfView, kWidestFieldOfView);
 }
 
+float FieldOfView(float speed, float resting, float motion) {
+  return resting + (FieldOfView(speed) - kRestingFieldOfView) * motion;
+}
+
 std::string SpeedText(float speed) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", static_cast<double>(speed * kReadoutPerMetrePerSecond));

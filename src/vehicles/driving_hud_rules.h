@@ -7,6 +7,9 @@ namespace furrow::hud {
 // The main camera's field of view in degrees for a forward speed in m/s: 60 at a standstill,
 // one degree wider per 5 m/s, at most 90.
 float FieldOfView(float speed);
+// The same with the player's camera comfort: the widening with speed starts from `resting`
+// and is scaled by `motion` (0: none).
+float FieldOfView(float speed, float resting, float motion);
 
 // The speed readout: the speed × 2.7 with one decimal ("27.0" at 10 m/s).
 std::string SpeedText(float speed);

@@ -113,6 +113,8 @@ class VehicleGUI : public Component, public DrivenVehicle {
   void ShowCameraView(float dt);
   // The desktop keys for the HUD's buttons that have none of their own.
   void ReadHudKeys();
+  // Clicks the button on `object` when it is on screen and can be pressed.
+  static bool PressShown(const Ref<SceneObject>& object);
   void ToggleHeadlights();
   void ToggleFullMap();
   // Holds the driven vehicle's horn while the button or the key is down; a vehicle left while

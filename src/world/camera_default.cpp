@@ -1,11 +1,14 @@
 #include "world/camera_default.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/quaternion.h"
 #include "platform/math/scalar.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
+#include "play/camera_comfort.h"
 #include "play/play_state.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/driven_vehicle.h"
@@ -19,6 +22,10 @@ namespace {
 constexpr float kStartPitch = 10;
 // Pinch zoom: this many pixels of change in finger spread make one unit of `MouseWheelSensitivity`.
 constexpr float kPinchPixels = 10;
+// A knock at this speed jolts the camera fully: this far, dying away over this long.
+constexpr float kFullJoltSpeed = 10;  // m/s
+constexpr float kJoltMetres = 0.25f;
+constexpr float kJoltSeconds = 0.5f;
 
 }  // namespace
 
@@ -56,8 +63,10 @@ Vector3 CameraDefault::CalculatePosition(float rotationX, float rotationY, float
   const Transform* target = TargetLookAt.get();
   const Vector3 centre = target ? target->position() : Vector3::Zero();
   const float yaw = (target ? target->eulerAngles().y : 0) + rotationY;
-  // Behind the point, pitched up about x, then turned about the vertical with the target.
-  return centre + Quaternion::Euler(rotationX, yaw, 0) * Vector3(0, 0, -distance);
+  // Behind the point, pitched up about x, then turned about the vertical with the target; as
+  // far as the player's comfort setting scales the distance.
+  const float comfort = ReadCameraComfort(world().Service<SettingsStore>()).distance;
+  return centre + Quaternion::Euler(rotationX, yaw, 0) * Vector3(0, 0, -distance * comfort);
 }
 
 bool CameraDefault::FingersOnTheControls() const {
@@ -104,8 +113,22 @@ void CameraDefault::UpdatePosition() {
   position.x = math::SmoothDamp(position.x, desiredPosition.x, velX, X_Smooth, dt);
   position.y = math::SmoothDamp(position.y, desiredPosition.y, velY, Y_Smooth, dt);
   position.z = math::SmoothDamp(position.z, desiredPosition.z, velZ, X_Smooth, dt);
-  transform().SetPosition(position);
+  // A knock's jolt shakes the drawn camera only: the smoothed orbit goes on undisturbed.
+  Vector3 shaken = position;
+  if (jolt_ > 0) {
+    joltPhase_ += dt;
+    const float amplitude = kJoltMetres * jolt_;
+    shaken += Vector3(std::sin(joltPhase_ * 37.f), std::sin(joltPhase_ * 53.f + 1.3f), std::sin(joltPhase_ * 41.f + 2.1f)) * amplitude;
+    jolt_ = std::max(0.f, jolt_ - dt / kJoltSeconds);
+  }
+  transform().SetPosition(shaken);
   transform().LookAt(TargetLookAt->position(), Vector3::Up());
+}
+
+void CameraDefault::Knock(float speed) {
+  const float shake = ReadCameraComfort(world().Service<SettingsStore>()).shake;
+  jolt_ = std::min(1.f, std::max(jolt_, speed / kFullJoltSpeed * shake));
+  joltPhase_ = 0;
 }
 
 void CameraDefault::LateUpdate() {

@@ -48,6 +48,10 @@ class CameraDefault : public Component, public CameraFocus {
 
   // The dashboard shows the vehicle this camera follows.
   Transform* FocusTarget() const override { return TargetLookAt.get(); }
+  // A jolt that dies away in about half a second, as strong as the knock and the player's
+  // camera-shake setting make it.
+  void Knock(float speed) override;
+  float jolt() const { return jolt_; }
 
   void Start() override;
   void LateUpdate() override;
@@ -62,6 +66,8 @@ class CameraDefault : public Component, public CameraFocus {
   void HandlePlayerInput();
   void CalculateDesiredPosition();
   void UpdatePosition();
+  float jolt_ = 0;       // 0..1, dying away
+  float joltPhase_ = 0;  // s, drives the jolt's wobble
 };
 
 }  // namespace furrow

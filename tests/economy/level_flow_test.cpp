@@ -93,6 +93,29 @@ TEST_F(LevelFlow, PauseStopsTimeMutesBlursAndCountsWhatThePlayerHas) {
   EXPECT_EQ(world.clock().time, before);
 }
 
+TEST_F(LevelFlow, LosingTheWindowsFocusPausesAGameThatIsPlayingOnly) {
+  Play();
+  world.input().SetFocused(false);
+  Frames(1);
+  EXPECT_EQ(TimeScale(), 0);
+  EXPECT_TRUE(Shown("/Canvas/Pause"));
+  // Coming back leaves the pause menu up for the player to resume from.
+  world.input().SetFocused(true);
+  Frames(3);
+  EXPECT_EQ(TimeScale(), 0);
+  EXPECT_TRUE(Shown("/Canvas/Pause"));
+  hub->ResumeLevel();
+  Frames(1);
+  EXPECT_GT(TimeScale(), 0);
+
+  // Before the game has started (the control-mode choice on a new game) nothing opens.
+  OpenMap();
+  ASSERT_EQ(TimeScale(), 0);
+  world.input().SetFocused(false);
+  Frames(1);
+  EXPECT_FALSE(Shown("/Canvas/Pause"));
+}
+
 TEST_F(LevelFlow, PauseCountsTheRostersVehicles) {
   if (!RosterRegistered()) GTEST_SKIP() << "the roster (VehicleGUI) is not built in";
   OpenMap([](Json& objects) {

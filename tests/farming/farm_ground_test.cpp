@@ -1,12 +1,15 @@
 // The field's cycle through the real frame: diggers paint the triangles under them, 400 new
 // triangles finish a stage, the crop grows on game time, the harvest ends when no plant of the
 // crop stands, and what shows the state (texture, icon) and the tutorial follow.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "economy/field_reading.h"
 #include "field_fixture.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/physics/collider.h"
+#include "platform/render/sprite.h"
 #include "vehicles/work_progress.h"
 
 namespace furrow::test {
@@ -24,6 +27,43 @@ TEST_F(FieldTest, StartShowsAFreshPlowableField) {
   EXPECT_EQ(IconSprite(), "Dot");
   EXPECT_FALSE(Object("/Field/Wheat Plants").activeSelf());
   EXPECT_FALSE(Object("/Field/Corn Plants").activeSelf());
+}
+
+// The map icon tells the states apart by pattern as well as colour, and the colour-blind-safe
+// palette (a setting) replaces the tints at once, without waiting for a change of state.
+TEST_F(FieldTest, TheIconsPatternFollowsTheStateAndTheSafePaletteReplacesTheTints) {
+  field->farmTextures.UIPlowable = MakeSprite(nullptr, "Stubble pattern");
+  field->farmTextures.UISeedable = MakeSprite(nullptr, "Furrow pattern");
+  Frames();
+  EXPECT_EQ(IconSprite(), "Stubble pattern");
+  EXPECT_EQ(IconTint(), Color(1, 0.9f, 0.5f, 1));
+  store.SetInt("Desktop.ColourSafe", 1);
+  Frames();
+  EXPECT_EQ(IconTint(), FieldStateTint(field->farmTextures, Farmstatus::Plowable, true));
+
+  Implement("Tractor").SwitchWorkOn();
+  Work("Tractor", 0, kTriangles - 1);
+  ASSERT_EQ(field->farmstatus, Farmstatus::Seedable);
+  EXPECT_EQ(IconSprite(), "Furrow pattern");
+  EXPECT_EQ(IconTint(), FieldStateTint(field->farmTextures, Farmstatus::Seedable, true));
+  store.SetInt("Desktop.ColourSafe", 0);
+  Frames();
+  EXPECT_EQ(IconTint(), Color(0.5f, 0.3f, 0.1f, 1));
+  // A state without a pattern of its own shows the plain plot.
+  field->farmstatus = Farmstatus::Plantsgrow;
+  field->Start();
+  EXPECT_EQ(IconSprite(), "Dot");
+
+  // The safe palette's four tints stay well apart (a coarse floor in plain RGB; the palette
+  // itself is chosen to stay apart for the common kinds of colour blindness).
+  const Farmstatus states[] = {Farmstatus::Plowable, Farmstatus::Seedable, Farmstatus::Plantsgrow, Farmstatus::Harvest};
+  for (Farmstatus a : states)
+    for (Farmstatus b : states) {
+      if (a == b) continue;
+      const Color ca = FieldStateTint(field->farmTextures, a, true), cb = FieldStateTint(field->farmTextures, b, true);
+      const float d = std::sqrt((ca.r - cb.r) * (ca.r - cb.r) + (ca.g - cb.g) * (ca.g - cb.g) + (ca.b - cb.b) * (ca.b - cb.b));
+      EXPECT_GT(d, 0.3f);
+    }
 }
 
 // Plowing and sowing each take exactly 400 newly painted triangles; each finished stage

@@ -41,6 +41,7 @@ class Focus : public Component, public CameraFocus {
  public:
   Ref<Transform> target;
   Transform* FocusTarget() const override { return target.get(); }
+  void Knock(float) override {}
   static void Declare(Declaration<Focus>&) {}
 };
 

@@ -52,6 +52,13 @@ TEST(DrivingReadouts, FieldOfViewWidensWithSpeedUpTo90) {
   for (const auto& c : cases) EXPECT_FLOAT_EQ(hud::FieldOfView(c[0]), c[1]) << c[0] << " m/s";
 }
 
+TEST(DrivingReadouts, TheComfortSettingsMoveTheRestingViewAndScaleTheWidening) {
+  EXPECT_FLOAT_EQ(hud::FieldOfView(0, 70, 1), 70);
+  EXPECT_FLOAT_EQ(hud::FieldOfView(50, 70, 1), 80) << "ten degrees wider at 50 m/s, as at rest 60";
+  EXPECT_FLOAT_EQ(hud::FieldOfView(50, 60, 0), 60) << "no widening at all";
+  EXPECT_FLOAT_EQ(hud::FieldOfView(50, 60, 0.5f), 65);
+}
+
 TEST(DrivingReadouts, SpeedReadoutIsTheSpeedTimesTwoPointSevenWithOneDecimal) {
   struct Case {
     float speed;

@@ -35,6 +35,39 @@ TEST(OrbitCameraMaths, ClampAngleTakesOffWholeTurnsThenClamps) {
                                                                                   << c.max;
 }
 
+// The player's camera comfort: the distance factor scales the orbit's distance, a hard knock
+// jolts the drawn camera and dies away within half a second, and a shake setting of 0 (or a
+// setting out of range, held to it) keeps the camera still.
+TEST(OrbitCameraComfort, TheDistanceFactorScalesTheOrbitAndTheShakeSettingScalesAKnocksJolt) {
+  SettingsStore store;
+  World world;
+  world.SetService<SettingsStore>(&store);
+  SceneObject& point = world.CreateObject("Bait");
+  CameraDefault& camera = world.CreateObject("Camera").AddComponent<CameraDefault>();
+  camera.TargetLookAt = &point.transform();
+  EXPECT_NEAR(Vector3::Distance(camera.CalculatePosition(0, 0, 10), {}), 10, 1e-4f);
+  store.SetFloat("Desktop.CameraDistance", 1.5f);
+  EXPECT_NEAR(Vector3::Distance(camera.CalculatePosition(0, 0, 10), {}), 15, 1e-4f);
+  store.SetFloat("Desktop.CameraDistance", 9);  // held to 1.6
+  EXPECT_NEAR(Vector3::Distance(camera.CalculatePosition(0, 0, 10), {}), 16, 1e-4f);
+
+  world.RunFrame(0.02f);
+  camera.Knock(5);
+  EXPECT_FLOAT_EQ(camera.jolt(), 0.5f) << "half the full jolt's speed";
+  world.RunFrame(0.05f);
+  EXPECT_GT(Vector3::Distance(camera.transform().position(), camera.position), 0.01f) << "the drawn camera shakes";
+  for (int i = 0; i < 30; ++i) world.RunFrame(0.02f);
+  EXPECT_EQ(camera.jolt(), 0);
+  EXPECT_EQ(camera.transform().position(), camera.position) << "and is still again";
+
+  store.SetFloat("Desktop.CameraShake", 0);
+  camera.Knock(20);
+  EXPECT_EQ(camera.jolt(), 0);
+  store.SetFloat("Desktop.CameraShake", 1);
+  camera.Knock(20);
+  EXPECT_EQ(camera.jolt(), 1) << "held to a full jolt";
+}
+
 // The orbit point as the formula states it.
 Vector3 Orbit(Vector3 centre, float yaw, float pitch, float distance) {
   const float t = pitch * 3.14159265f / 180, p = yaw * 3.14159265f / 180;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/automation_script.h"
+#include "platform/app/window_memory.h"
 #include "platform/app/state_dump.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/log.h"
@@ -113,10 +114,15 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("%s\n", hooks.version.c_str());
+    return 0;
+  }
   return RunApp(*options, hooks);
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
+  log::SetQuiet(options.quiet);
   std::string problem;
   const std::string data_folder = UserDataFolder(&problem);
   if (data_folder.empty()) {
@@ -158,6 +164,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   po.height = options.height;
   po.fullscreen = options.fullscreen;
   po.soundFile = options.soundPath;
+  // A window comes back as the player left it; a headless screen is always the given size.
+  if (!options.headless) ApplyRememberedWindow(store, options, po);
   std::string error;
   if (!presenter->Open(po, error)) {
     log::Error("cannot open the game window: " + error);
@@ -173,6 +181,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     auto physics = std::make_unique<PhysicsWorld>(world);
     world.random().Seed(options.seed);
     const std::string assets = options.assetFolder.empty() ? hooks.default_asset_folder : options.assetFolder;
+    log::Info("assets: " + assets);
     if (!world.scenes().SetAssetFolder(assets, &error)) exit_code = 1;  // already logged
 
     presenter->Attach(world);
@@ -264,6 +273,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     physics.reset();
     // The world goes out of scope here, before the services it used.
   }
+  RememberWindow(store, presenter->Placement());
   presenter->Close();
   log::Close();
   return exit_code;

@@ -31,6 +31,8 @@ struct AppHooks {
   std::function<std::unique_ptr<Presenter>(bool headless)> make_presenter;
   // The asset folder when --assets is not given.
   std::string default_asset_folder;
+  // What --version prints.
+  std::string version = "furrow";
   // The automatic player called NAME, or nothing (with `error` set) when there is none.
   std::function<std::optional<Autoplay>(const std::string& name, std::string& error)> find_autoplay;
 };

@@ -33,12 +33,15 @@ std::string UsageText() {
   --script FILE        run the timed actions in FILE (see docs/automation.md)
   --dump FILE          write the state of every object to FILE at the end
   --dump-every S       with --dump: a trace, one state every S seconds
-  --size WxH           window (or headless screen) size (default 1280x720)
-  --fullscreen         start in full screen
+  --size WxH           window (or headless screen) size (default: the window as it was
+                       left, else 1280x720)
+  --fullscreen         start in full screen (default: as the window was left)
   --screenshot FILE    write a PNG of the last frame
   --wav FILE           mix every frame's sound into a WAV file (exactly the frames' time)
   --assets DIR         asset folder
   --autoplay NAME      let the game play itself: NAME is one of the game's automatic players
+  --quiet              only errors on stderr (the log file keeps every line)
+  --version            the game's version
   --help               this text
 )";
 }
@@ -61,6 +64,8 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--quiet" || a == "-q") o.quiet = true;
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--store") { if (!value(o.storePath)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.scriptPath)) return std::nullopt; }
@@ -114,6 +119,7 @@ std::optional<AppOptions> ParseCommandLine(const std::vector<std::string>& args,
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;

@@ -24,12 +24,15 @@ struct AppOptions {
   std::string dumpPath;
   double dumpEvery = -1;        // seconds between trace dumps; < 0: one dump at the end
   int width = 1280, height = 720;
+  bool sizeGiven = false;       // --size was given (else the window keeps its last size)
   bool fullscreen = false;
   std::string screenshotPath;
   std::string soundPath;        // the run's sound mixed into this WAV file
   std::string assetFolder;      // empty: the build's asset folder
   std::string autoplay;         // the program's automatic player to run (empty: none)
   bool help = false;
+  bool version = false;
+  bool quiet = false;           // the log's ordinary lines stay in its file, off stderr
 };
 
 // Parses argv; returns the options, or nothing with `error` set to a one-line message.

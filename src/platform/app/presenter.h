@@ -10,11 +10,22 @@ namespace furrow {
 
 class World;
 
+// Where the window is and how big: what the player left it as, brought back at the next start.
+struct WindowPlacement {
+  bool known = false;      // false: no window (headless), or nothing remembered yet
+  bool positioned = false; // x and y hold a place (else the window is centred)
+  int x = 0, y = 0;
+  int width = 1280, height = 720;  // the windowed size (kept while in full screen)
+  bool fullscreen = false;
+};
+
 struct PresenterOptions {
   bool headless = false;
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool positioned = false;  // x and y place the window; else it is centred
+  int x = 0, y = 0;
   bool vsync = true;
   std::string title = "Furrow";
   // When set, the sound is mixed into this WAV file, exactly the frames' time of it, instead of
@@ -35,6 +46,8 @@ class Presenter {
   virtual void Present(World& world) = 0;
   // Writes the last presented frame as PNG; false with a message when it cannot.
   virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+  // The window as the player left it (not known without a window).
+  virtual WindowPlacement Placement() const { return {}; }
   virtual void Close() = 0;
 };
 

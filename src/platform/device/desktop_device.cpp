@@ -40,6 +40,14 @@ DesktopDevice::~DesktopDevice() {
 }
 
 void DesktopDevice::Vibrate() {
+  // A game controller in use rumbles instead (every open one: which is in the player's hands
+  // is not known here).
+  bool rumbled = false;
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+        rumbled = SDL_GameControllerRumble(pad, 0xC000, 0xC000, 250) == 0 || rumbled;
+  if (rumbled) return;
   if (!haptic_tried_) {
     haptic_tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "platform/math/scalar.h"
 
@@ -52,6 +53,8 @@ float Input::RawAxis(const AxisState& a) const {
   float v = 0;
   if (GetKey(a.positive) || GetKey(a.positive_alt)) v += 1;
   if (GetKey(a.negative) || GetKey(a.negative_alt)) v -= 1;
+  if (v == 0 && last_device_ == InputDevice::Gamepad && pad_.connected())
+    v = &a == &horizontal_ ? pad_.Steering() : pad_.Throttle();
   return v;
 }
 
@@ -65,6 +68,24 @@ float Input::GetAxis(std::string_view axis) const {
 float Input::GetAxisRaw(std::string_view axis) const {
   const AxisState* a = FindAxis(axis);
   return a ? RawAxis(*a) : 0;
+}
+
+bool Input::GetAction(std::string_view action) const {
+  const BoundAction* a = actions_.Find(action);
+  return a && ((a->binding.key != Key::None && GetKey(a->binding.key)) ||
+               (a->binding.button != PadButton::None && pad_.GetButton(a->binding.button)));
+}
+
+bool Input::GetActionDown(std::string_view action) const {
+  const BoundAction* a = actions_.Find(action);
+  return a && ((a->binding.key != Key::None && GetKeyDown(a->binding.key)) ||
+               (a->binding.button != PadButton::None && pad_.GetButtonDown(a->binding.button)));
+}
+
+bool Input::backPressed() const {
+  if (back_this_frame_) return true;
+  if (!back_action_.empty() && actions_.Find(back_action_)) return GetActionDown(back_action_);
+  return GetKeyDown(Key::Escape) || pad_.GetButtonDown(PadButton::Start);
 }
 
 bool Input::GetMouseButton(int button) const {
@@ -114,12 +135,27 @@ void Input::ReleaseAll() {
   horizontal_.override_value = vertical_.override_value = NAN;
 }
 
+void Input::SetFocused(bool focused) {
+  if (focused_ && !focused) pending_focus_lost_ = true;
+  focused_ = focused;
+}
+
 void Input::BeginFrame(float unscaled_dt) {
+  focus_lost_ = std::exchange(pending_focus_lost_, false);
+  back_this_frame_ = false;
+  bool key_pressed = false;
   for (KeyState& k : keys_) {
     k.pressed_this_frame = k.pending_press;
     k.released_this_frame = k.pending_release;
     k.pending_press = k.pending_release = false;
+    key_pressed = key_pressed || k.pressed_this_frame;
   }
+  pad_.BeginFrame();
+  if (pad_.connected() && pad_.usedThisFrame()) last_device_ = InputDevice::Gamepad;
+  if (key_pressed) last_device_ = InputDevice::KeyboardMouse;
+  for (const Finger& f : fingers_)
+    if (f.began) last_device_ = InputDevice::Touch;
+  if (!pad_.connected() && last_device_ == InputDevice::Gamepad) last_device_ = InputDevice::KeyboardMouse;
   for (AxisState* a : {&horizontal_, &vertical_}) {
     const float target = RawAxis(*a);
     if (target != 0 && a->value != 0 && math::Sign(target) != math::Sign(a->value)) a->value = 0;

@@ -9,22 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/action_map.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/input_keys.h"
 #include "platform/math/vector.h"
 
 namespace furrow {
 
-enum class Key {
-  None,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  Space, Escape, Return, Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl,
-  Left, Right, Up, Down, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Count
-};
-
-// "w", "space", "escape", "left", "f12"...; Key::None for an unknown name.
-Key KeyFromName(std::string_view name);
-std::string_view KeyName(Key key);
+// Which of the player's hands was used last: the on-screen controls and tilt give way while a
+// gamepad drives, and come back with the next touch or click.
+enum class InputDevice { KeyboardMouse, Touch, Gamepad };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -43,7 +37,8 @@ class Input {
   bool GetKey(Key key) const { return keys_[Index(key)].down; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)].pressed_this_frame; }
   bool GetKeyUp(Key key) const { return keys_[Index(key)].released_this_frame; }
-  // Smoothed axis in -1..1: "Horizontal" (A/D, Left/Right) or "Vertical" (W/S, Up/Down).
+  // Smoothed axis in -1..1: "Horizontal" (A/D, Left/Right; the gamepad's left stick) or
+  // "Vertical" (W/S, Up/Down; the gamepad's triggers). The pad counts while it was used last.
   float GetAxis(std::string_view axis) const;
   // The unsmoothed axis: -1, 0 or 1 from the keys (or the value an override holds).
   float GetAxisRaw(std::string_view axis) const;
@@ -56,7 +51,27 @@ class Input {
   bool GetMouseButton(int button) const;
   // Device tilt in g: x to the right, y up the screen, z out of the screen (flat: (0, 0, -1)).
   Vector3 acceleration() const { return acceleration_; }
-  bool backPressed() const { return GetKeyDown(Key::Escape); }
+  // The back key: Escape or the pad's Start, or once the game names its back action
+  // (`SetBackAction`), whatever the player bound to that.
+  bool backPressed() const;
+  void SetBackAction(std::string_view action) { back_action_ = action; }
+  // "Back" from elsewhere this frame (a menu's pad button).
+  void PressBack() { back_this_frame_ = true; }
+  // Whether the game has the player's attention: its window has the focus (a phone: the app is
+  // in front). `focusLost()` is true for the one frame in which it went away.
+  bool focused() const { return focused_; }
+  InputDevice lastDevice() const { return last_device_; }
+
+  // The game controller (one: the last one plugged in that is still there).
+  Gamepad& pad() { return pad_; }
+  const Gamepad& pad() const { return pad_; }
+  // The player's actions and their bindings; an action is held or pressed by its key or its
+  // pad button.
+  ActionMap& actions() { return actions_; }
+  const ActionMap& actions() const { return actions_; }
+  bool GetAction(std::string_view action) const;
+  bool GetActionDown(std::string_view action) const;
+  bool focusLost() const { return focus_lost_; }
 
   // Backend side: raw events as they arrive.
   void SetKey(Key key, bool down);
@@ -67,6 +82,7 @@ class Input {
   void TouchMove(int finger_id, Vector2 position);
   void TouchUp(int finger_id);
   void SetAcceleration(Vector3 g) { acceleration_ = g; }
+  void SetFocused(bool focused);
   // Holds an axis at a raw value (the script's "axis" action); NaN releases it to the keys.
   void OverrideAxis(std::string_view axis, float value);
   void ReleaseAll();
@@ -103,6 +119,14 @@ class Input {
   std::array<bool, 3> mouse_buttons_{};
   Vector2 mouse_position_;
   Vector3 acceleration_{0, 0, -1};
+  Gamepad pad_;
+  ActionMap actions_;
+  InputDevice last_device_ = InputDevice::KeyboardMouse;
+  std::string back_action_;
+  bool back_this_frame_ = false;
+  bool focused_ = true;
+  bool focus_lost_ = false;          // this frame
+  bool pending_focus_lost_ = false;  // since the last frame
   AxisState horizontal_, vertical_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;

@@ -83,7 +83,8 @@ std::vector<std::string> Names() {
   return {"White", "Black", "Checker", "Grass", "Stubble", "CutStubble", "Soil", "PlowedSoil",
           "SeededSoil", "Crop", "Wheat", "WheatStalks", "WheatHeads", "CornLeaves", "Asphalt",
           "Concrete", "Smoke", "Dot", "RoundedPanel", "Knob", "Checkmark", "SteeringWheel", "Arrow",
-          "Glow", "RpmGauge", "FieldPlot", "Padlock", "SignalRed", "SignalGreen"};
+          "Glow", "RpmGauge", "FieldPlot", "Padlock",
+          "FieldStubble", "FieldFurrows", "FieldSprouts", "FieldRipe", "SignalRed", "SignalGreen"};
 }
 
 namespace {
@@ -318,6 +319,46 @@ TexturePtr Build(std::string_view name) {
       const float shade = hole < 0 ? 0.35f : 1.0f;
       return Color(shade, shade, shade, Coverage(std::min(body, shackle)));
     });
+  // The field's map icon in each state: the same plot, each with its own pattern, white so that
+  // the state's tint colours it; the pattern alone tells the states apart.
+  if (name == "FieldStubble" || name == "FieldFurrows" || name == "FieldSprouts" || name == "FieldRipe") {
+    const std::string kind(name);
+    return Make(name, 64, 64, [kind](int x, int y) {
+      const float px = static_cast<float>(x) + 0.5f - 32, py = static_cast<float>(y) + 0.5f - 32;
+      const float d = RoundedBoxDistance(px, py, 28, 28, 8);
+      bool dark = false;
+      if (d < -4) {
+        if (kind == "FieldStubble") {
+          // Short upright stalks in rows, the cut stubble of last year's crop.
+          const float row = std::fmod(py + 28, 9.0f), col = std::fmod(px + 28 + (std::fmod(py + 28, 18.0f) < 9 ? 3 : 0), 6.0f);
+          dark = row < 5 && col < 2;
+        } else if (kind == "FieldFurrows") {
+          // Bold diagonal furrows of turned soil.
+          dark = std::fmod(px + py + 112, 12.0f) < 6;
+        } else if (kind == "FieldSprouts") {
+          // A grid of small sprouts (a V on a short stem).
+          const float cx = std::fmod(px + 28, 12.0f) - 6, cy = std::fmod(py + 28, 12.0f) - 6;
+          const float stem = std::max(std::fabs(cx) - 0.8f, std::fabs(cy + 2) - 2.5f);
+          const float leaves = std::min(SegmentDistance(cx, cy, 0, 0.5f, -3, 3.5f), SegmentDistance(cx, cy, 0, 0.5f, 3, 3.5f)) - 0.9f;
+          dark = std::min(stem, leaves) < 0;
+        } else {
+          // A ripe ear: a stem with grains either side, large across the plot.
+          const float stem = std::max(std::fabs(px) - 1.2f, std::fabs(py + 4) - 20);
+          float grain = 1e9f;
+          for (int i = 0; i < 4; ++i) {
+            const float gy = 12.0f - 7.0f * static_cast<float>(i);
+            for (float side : {-1.0f, 1.0f}) {
+              const float gx = side * 5.0f, ex = (px - gx) / 3.2f, ey = (py - gy) / 5.0f;
+              grain = std::min(grain, std::sqrt(ex * ex + ey * ey) - 1);
+            }
+          }
+          dark = std::min(stem, grain) < 0;
+        }
+      }
+      const float shade = dark ? 0.3f : 1.0f;
+      return Color(shade, shade, shade, Coverage(d));
+    });
+  }
   if (name == "SignalRed" || name == "SignalGreen") {
     // A traffic light's lens lit in its colour, bright in the middle, on a dark housing.
     const Color lit = name == "SignalRed" ? Color(1, 0.12f, 0.08f, 1) : Color(0.15f, 1, 0.35f, 1);
@@ -337,7 +378,8 @@ int SideOf(std::string_view name) {
   if (name == "White" || name == "Black") return 4;
   if (name == "Checker" || name == "SteeringWheel" || name == "RpmGauge") return 256;
   if (name == "Smoke" || name == "Dot" || name == "RoundedPanel" || name == "Knob" || name == "Checkmark" ||
-      name == "Arrow" || name == "Glow" || name == "FieldPlot" || name == "Padlock" || name == "SignalRed" ||
+      name == "Arrow" || name == "Glow" || name == "FieldPlot" || name == "Padlock" || name == "FieldStubble" ||
+      name == "FieldFurrows" || name == "FieldSprouts" || name == "FieldRipe" || name == "SignalRed" ||
       name == "SignalGreen")
     return 64;
   if (name == "WheatStalks" || name == "CornLeaves") return 128;

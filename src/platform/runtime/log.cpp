@@ -13,6 +13,7 @@ struct LogState {
   std::mutex mutex;  // the web worker may log from its thread
   std::FILE* file = nullptr;
   bool echo = true;
+  bool quiet = false;
   Sink sink = nullptr;
   void* sink_user = nullptr;
 };
@@ -33,7 +34,7 @@ void Write(bool is_error, std::string_view text) {
     std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     std::fflush(s.file);
   }
-  if (s.echo || (is_error && !s.sink)) {
+  if ((s.echo && (is_error || !s.quiet)) || (is_error && !s.sink)) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }
   if (s.sink) s.sink(is_error, line, s.sink_user);
@@ -70,6 +71,12 @@ void SetEchoToStderr(bool on) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = on;
+}
+
+void SetQuiet(bool on) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.quiet = on;
 }
 
 void SetSink(Sink sink, void* user) {

@@ -21,6 +21,8 @@ std::string OneLine(std::string text);
 
 // Silences stderr (file output stays). Tests use it to keep their output readable.
 void SetEchoToStderr(bool on);
+// Ordinary lines stay off stderr, errors still reach it (a quiet headless run).
+void SetQuiet(bool on);
 
 // A hook for tests: every line also goes here while set, and error lines then stay off
 // stderr (the test asserts on them instead).

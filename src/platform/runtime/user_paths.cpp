@@ -37,4 +37,10 @@ std::string UserDataFolder(std::string* problem) {
   return folder.string();
 }
 
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
 }  // namespace furrow

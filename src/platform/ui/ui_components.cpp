@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents() {
   r.Register<ToggleGroup>("ToggleGroup");
   r.Register<Slider>("Slider");
   r.Register<PointerEvents>("PointerEvents");
+  r.Register<PadNavigation>("PadNavigation");
 }
 
 }  // namespace furrow

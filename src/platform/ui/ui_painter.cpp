@@ -244,6 +244,12 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
       case UiDrawItem::Kind::ToggleBox: PaintToggleBox(c, *static_cast<const Toggle*>(item.component), item); break;
     }
   }
+  // The gamepad's focus: a bright ring just outside the control, thick enough to see at a glance.
+  if (const std::optional<Rect> ring = ui.focusRing()) {
+    const float pad = 4, top = static_cast<float>(ui.height());
+    c.list->AddRect(ImVec2(ring->x - pad, top - ring->yMax() - pad), ImVec2(ring->xMax() + pad, top - ring->y + pad),
+                    ToImColor(Color(1, 0.85f, 0.2f, 1), 1), 8, 0, 4);
+  }
   for (const OverlayLabel& label : overlay.labels()) {
     const float px = static_cast<float>(std::max(label.fontSize, 1));
     c.list->AddText(FontFor(false, px), px, ImVec2(label.rect.x, label.rect.y), ToImColor(label.color, 1),

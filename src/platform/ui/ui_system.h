@@ -10,6 +10,7 @@
 #include "platform/math/vector.h"
 #include "platform/render/rect.h"
 #include "platform/scene/handle.h"
+#include "platform/ui/pad_navigation.h"
 #include "platform/ui/pointer_event.h"
 
 namespace furrow {
@@ -46,6 +47,10 @@ class UiSystem {
   void Layout(World& world, int width, int height, float dpi_scale = 1);
   // Delivers pointer events for this frame's touches (after Layout).
   void ProcessPointers(World& world);
+  // The gamepad's moves through the panels on screen (after the pointers).
+  void Navigate(World& world) { pad_.Frame(world, *this); }
+  // The pad's focus, drawn as a ring (screen pixels, bottom-left origin), while it has one.
+  std::optional<Rect> focusRing() const { return pad_.focusRing(); }
   // The object of the topmost graphic under a screen point that takes pointers, or nullptr.
   SceneObject* Raycast(Vector2 screen) const;
 
@@ -94,6 +99,7 @@ class UiSystem {
   std::unordered_map<const SceneObject*, Parts> parts_;
   uint64_t layouts_ = 0;
   std::vector<Pointer> pointers_;
+  PadNavigator pad_;
   int width_ = 1280, height_ = 720;
 };
 

@@ -38,6 +38,7 @@ bool PresentationServices::MixSoundInto(const std::string& path, std::string& er
 void PresentationServices::FrameStart(World& world) {
   ui.Layout(world, display.width(), display.height(), display.dpiScale());
   ui.ProcessPointers(world);
+  ui.Navigate(world);
 }
 
 void PresentationServices::AfterFrame(World& world, bool drawing) {

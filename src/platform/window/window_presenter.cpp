@@ -17,6 +17,7 @@
 #include "platform/ui/ui_painter.h"
 #include "platform/window/presentation_services.h"
 #include "platform/window/presenters.h"
+#include "platform/window/sdl_gamepads.h"
 #include "platform/window/sdl_input.h"
 
 namespace furrow {
@@ -40,10 +41,12 @@ class WindowPresenter final : public Presenter {
   bool PumpEvents(World& world) override;
   void Present(World& world) override;
   bool SaveScreenshot(const std::string& path, std::string& error) override;
+  WindowPlacement Placement() const override { return placement_; }
   void Close() override;
 
  private:
   bool CreateContext(const PresenterOptions& options, std::string& error);
+  void NoteWindowedPlace();
   void UpdateScreenSize();
   void HandleKey(World& world, const SDL_KeyboardEvent& e);
   Vector2 ToScreen(float window_x, float window_y) const;
@@ -62,6 +65,8 @@ class WindowPresenter final : public Presenter {
   bool screenshot_due_ = false;
   PointerEmulation mouse_;
   TouchFingers fingers_;
+  SdlGamepads gamepads_;
+  WindowPlacement placement_;
 };
 
 bool WindowPresenter::CreateContext(const PresenterOptions& options, std::string& error) {
@@ -76,8 +81,9 @@ bool WindowPresenter::CreateContext(const PresenterOptions& options, std::string
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own targets
     if (window_) SDL_DestroyWindow(window_);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    const int x = options.positioned ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = options.positioned ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!window_) {
       error = std::string("cannot create the window: ") + SDL_GetError();
       return false;
@@ -93,7 +99,21 @@ bool WindowPresenter::CreateContext(const PresenterOptions& options, std::string
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   full_screen_ = options.fullscreen;
+  placement_.known = true;
+  placement_.width = options.width;
+  placement_.height = options.height;
+  placement_.fullscreen = full_screen_;
+  if (!full_screen_) NoteWindowedPlace();
   return true;
+}
+
+// The windowed place and size, while windowed: full screen keeps what it will go back to.
+void WindowPresenter::NoteWindowedPlace() {
+  if (!window_ || full_screen_) return;
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+  SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+  placement_.positioned = true;
 }
 
 bool WindowPresenter::Open(const PresenterOptions& options, std::string& error) {
@@ -126,6 +146,9 @@ bool WindowPresenter::Open(const PresenterOptions& options, std::string& error) 
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
     for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+
+  const std::string data_folder = UserDataFolder();
+  gamepads_.Open(data_folder.empty() ? std::string() : data_folder + "/gamecontrollerdb.txt");
 
   services_.display.SetFullScreen(options.fullscreen);
   services_.display.vSync = options.vsync;
@@ -165,11 +188,18 @@ bool WindowPresenter::PumpEvents(World& world) {
   Input& input = world.input();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (gamepads_.Handle(e, input.pad())) continue;
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();  // no key stays held
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.ReleaseAll();  // no key stays held
+          input.SetFocused(false);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocused(true);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          NoteWindowedPlace();
         // A new size or pixel density (full screen, a resize, another monitor): the touches
         // and clicks queued behind it are already meant for the new layout.
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
@@ -216,6 +246,7 @@ bool WindowPresenter::PumpEvents(World& world) {
   if (services_.display.fullScreen() != full_screen_) {
     full_screen_ = services_.display.fullScreen();
     SDL_SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    placement_.fullscreen = full_screen_;
   }
   if (services_.display.vSync != (SDL_GL_GetSwapInterval() != 0)) SDL_GL_SetSwapInterval(services_.display.vSync ? 1 : 0);
   // Every frame as well: some window systems change the size without telling (or late), and
@@ -285,6 +316,7 @@ void WindowPresenter::SaveScreenshotToUserFolder() {
 }
 
 void WindowPresenter::Close() {
+  gamepads_.Close();
   if (imgui_ready_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
