@@ -11,12 +11,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
+
+#include "frame_timing.h"
 
 #include "game_components.h"
 #include "platform/physics/physics_world.h"
@@ -35,12 +34,6 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60;
 constexpr int kWarmUpFrames = 60;
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // `count` cars on nodes spread over the whole network, which stay for the run.
 bool Populate(World& world, int count, std::string& error) {
@@ -109,21 +102,7 @@ void Run(benchmark::State& state, bool rendered, int cars) {
       if (rendered) glFinish();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
-    std::vector<double> ms;
-    const double cpu0 = CpuSeconds();
-    for (auto _ : state) {
-      const auto t0 = std::chrono::steady_clock::now();
-      frame();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    const double cpu = CpuSeconds() - cpu0;
-    if (!ms.empty()) {
-      const double total = std::accumulate(ms.begin(), ms.end(), 0.0);
-      std::sort(ms.begin(), ms.end());
-      state.counters["median_ms"] = ms[ms.size() / 2];
-      state.counters["mean_ms"] = total / static_cast<double>(ms.size());
-      state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(ms.size());
-    }
+    bench::TimeFrames(state, frame);
     state.counters["cars"] = static_cast<double>(world.Running<AIVehicle>().size());
     world.DestroyAllExceptPersistent();
   }

@@ -72,7 +72,7 @@ void AddRoadLoop(Autopilot& pilot, int laps) {
 // To the verge beside the avenue's crossing with the valley road (its lights), and there to
 // stand and watch.
 void AddJunctionWatch(Autopilot& pilot) {
-  pilot.Add(std::make_unique<FollowRoadTask>("to the crossing's verge", RouteGoal{{-26, -13}, true, {1, 0}}));
+  pilot.Add(std::make_unique<FollowRoadTask>("to the crossing's verge", RouteGoal{{-18, -16}, true, {0.8f, 0.6f}}));
   pilot.Add(std::make_unique<WaitTask>("watch the crossing", [](Autopilot&) { return false; }));
 }
 

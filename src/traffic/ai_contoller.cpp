@@ -15,6 +15,7 @@ namespace furrow {
 namespace {
 
 constexpr Key kOverlayKey = Key::F3;
+constexpr float kOverlayTop = 180;
 
 int CountTagged(const World& world, std::string_view tag) {
   int count = 0;
@@ -51,15 +52,16 @@ void AIContoller::SampleFrameRate(float frameTime) {
 void AIContoller::DrawOverlay() {
   ImmediateOverlay* overlay = world().Service<ImmediateOverlay>();
   if (!overlay) return;
+  // Below the HUD's status plate, which holds the top left corner.
   const Color black{0, 0, 0, 1};
-  overlay->Label(Rect(10, 30, 200, 20),
+  overlay->Label(Rect(10, kOverlayTop, 200, 20),
                  kCountLabel + std::to_string(numVehicles) + "/" + std::to_string(AIVehicle.maxVehicles), black);
   char rate[64];
   std::snprintf(rate, sizeof rate, "%s%.1f", kRateLabel, static_cast<double>(fps));
-  overlay->Label(Rect(10, 60, 200, 20), rate, black);
+  overlay->Label(Rect(10, kOverlayTop + 30, 200, 20), rate, black);
   char frame[64];
   std::snprintf(frame, sizeof frame, "Frame: %.1f ms", static_cast<double>(frameMilliseconds));
-  overlay->Label(Rect(10, 90, 200, 20), frame, black);
+  overlay->Label(Rect(10, kOverlayTop + 60, 200, 20), frame, black);
 }
 
 void AIVehicleClass::Declare(Declaration<AIVehicleClass>& d) {
