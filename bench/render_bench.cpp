@@ -2,7 +2,8 @@
 // is set: Mesa's software rasteriser here) over a table of fixed scenes: the 200 boxes of the
 // side-by-side picture, the demo yard, 500 moving lit boxes, every scene file named in
 // kSceneFiles that the assets hold (the game map once it exists), and the game map seen over
-// field 1, bare (GameMapFieldView) and with a ripe crop on every field (GameMapCrops). Each
+// field 1, bare (GameMapFieldView, also at the lowest and highest quality level) and with a
+// ripe crop on every field (GameMapCrops), and the main menu at each graphics quality. Each
 // reports, over its frames (GPU work included):
 //   median_ms       median wall time of a frame
 //   mean_ms         mean wall time of a frame
@@ -29,7 +30,9 @@
 #include <vector>
 
 #include "frame_timing.h"
+#include "frontend/main_menu.h"
 #include "game_components.h"
+#include "platform/render/display.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -150,6 +153,19 @@ bool BuildFieldView(World& world, std::string& error, bool crops) {
   return true;
 }
 
+// The menu after the player chose graphics quality `quality` (1 low, 2 medium, 3 high): what
+// the choice saves shows as the menu's frame time at each level.
+bool BuildMenuAtQuality(World& world, std::string& error, int quality) {
+  if (!SceneFile("MainMenu")(world, error)) return false;
+  MainMenu* menu = world.FindComponent<MainMenu>();
+  if (!menu) {
+    error = "the menu scene has no MainMenu";
+    return false;
+  }
+  menu->QualitySetting(quality);
+  return true;
+}
+
 // Scene files benchmarked when the assets hold them: name in the report, scene name.
 const char* const kSceneFiles[][2] = {
     {"DemoYard", "Demo"},
@@ -213,7 +229,19 @@ int RegisterScenes() {
   if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/GameMap.json")) {
     add("GameMapFieldView", [](World& w, std::string& e) { return BuildFieldView(w, e, false); }, 120);
     add("GameMapCrops", [](World& w, std::string& e) { return BuildFieldView(w, e, true); }, 120);
+    // The same view at the lowest and the highest quality level (the one above is the middle).
+    for (const auto& [suffix, level] : {std::pair{"Low", 0}, std::pair{"High", 2}})
+      add(std::string("GameMapFieldView") + suffix,
+          [level](World& w, std::string& e) {
+            if (!BuildFieldView(w, e, false)) return false;
+            w.Service<Display>()->SetQualityLevel(level);
+            return true;
+          },
+          120);
   }
+  if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/MainMenu.json"))
+    for (const auto& [suffix, quality] : {std::pair{"Low", 1}, std::pair{"Medium", 2}, std::pair{"High", 3}})
+      add(std::string("MainMenu") + suffix, [quality](World& w, std::string& e) { return BuildMenuAtQuality(w, e, quality); }, 120);
   add("MovingBoxes500", BuildMovingBoxes, 120);
   return 0;
 }

@@ -4,6 +4,8 @@
 #include "economy/economy_components.h"
 #include "persistence/persistence_components.h"
 #include "farming/farming_components.h"
+#include "frontend/frontend_components.h"
+#include "platform/ads/ad_services.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -24,6 +26,7 @@ void RegisterGameComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterCoreComponents();
+  RegisterAdComponents();
 
   // The game's, one call per folder in the folders' order (docs/architecture.md).
   ComponentRegistry& registry = ComponentRegistry::Global();
@@ -35,6 +38,7 @@ void RegisterGameComponents() {
   RegisterEconomyComponents(registry);
   RegisterAutopilotComponents(registry);
   RegisterPersistenceComponents(registry);
+  RegisterFrontendComponents(registry);
 }
 
 }  // namespace furrow

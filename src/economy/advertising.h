@@ -15,6 +15,9 @@ class Advertising {
   virtual void InterstitialShowAd() = 0;
   // The reward the next rewarded ad pays: 1 money, 2 a doubled fuel refill.
   virtual void SetVideoAds(int temp) = 0;
+  // A rewarded ad of the primary network, or the video network's when none is ready.
+  virtual void RewardedShowAd() = 0;
+  // The video network's rewarded placement directly (the hub's test entry).
   virtual void RewardedVideoAdShow() = 0;
   // Whether a rewarded video can play now; asking for one that cannot would pay nothing
   // without telling the player why.

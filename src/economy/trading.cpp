@@ -114,7 +114,7 @@ void GameUI::RequestRewardedAd(int kind) {
     return;
   }
   ads->SetVideoAds(kind);
-  ads->RewardedVideoAdShow();
+  ads->RewardedShowAd();
 }
 
 void GameUI::SaveGame() {

@@ -4,6 +4,7 @@
 // object's name (no separator: "Pos_X" + "Plow1" is "Pos_XPlow1"), per-offer keys a prefix
 // followed by the shop offer's index. Stored files of earlier releases use these exact
 // spellings, so they stay as they are.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,7 @@ inline constexpr std::string_view kVibrationActive = "VibrationActive";  // 1 = 
 // The desktop's own settings, under keys of ours ("Window." and later "Desktop."): the window
 // as the player left it (platform/app/window_memory.h). A new game keeps them with the six
 // settings above; erasing everything clears them.
+inline constexpr std::array<std::string_view, 2> kDesktopSettingsPrefixes = {"Window.", "Desktop."};
 inline constexpr std::string_view kColourSafe = "Desktop.ColourSafe";  // 1: the colour-blind-safe state tints
 inline constexpr std::string_view kCameraDistance = "Desktop.CameraDistance";  // float factor (camera_comfort.h)
 inline constexpr std::string_view kFieldOfView = "Desktop.FieldOfView";        // float degrees at rest

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/advertising.h"
 #include "hub_fixture.h"
 #include "platform/render/animator.h"
 #include "platform/render/blur_effect.h"
@@ -15,25 +14,13 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "support/ad_probe.h"
 #include "vehicle/car_controller.h"
 
 namespace furrow::test {
 namespace {
 
 using Json = nlohmann::json;
-
-// Stands in for the front end's advertising manager and writes down what it is asked.
-class AdProbe final : public Component, public Advertising {
- public:
-  std::vector<std::string> calls;
-  void BannerCreateView(int position) override { calls.push_back("BannerCreateView " + std::to_string(position)); }
-  void BannerLoadAd(int position) override { calls.push_back("BannerLoadAd " + std::to_string(position)); }
-  void InterstitialShowAd() override { calls.push_back("InterstitialShowAd"); }
-  void SetVideoAds(int temp) override { calls.push_back("SetVideoAds " + std::to_string(temp)); }
-  void RewardedVideoAdShow() override { calls.push_back("RewardedVideoAdShow"); }
-  bool RewardedVideoAvailable() const override { return videoReady; }
-  bool videoReady = true;
-};
 
 class LevelFlow : public HubWorld {
  protected:

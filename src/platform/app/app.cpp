@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/output_file.h"
+#include "platform/runtime/quit_request.h"
 #include "platform/runtime/user_paths.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
@@ -163,6 +164,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
   po.width = options.width;
   po.height = options.height;
   po.fullscreen = options.fullscreen;
+  po.keepWindow = options.sizeGiven && !options.fullscreen;
   po.soundFile = options.soundPath;
   // A window comes back as the player left it; a headless screen is always the given size.
   if (!options.headless) ApplyRememberedWindow(store, options, po);
@@ -246,6 +248,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             if (!presenter->SaveScreenshot(shot, error)) log::Error("screenshot " + shot + ": " + error);
         run_time += world.clock().unscaledDeltaTime;
         ++frames;
+        if (world.Lasting<QuitRequest>().requested) break;  // the player chose to quit
         if (next_dump >= 0 && run_time >= next_dump - 1e-9) {
           dump.Write(world);
           next_dump += options.dumpEvery > 0 ? options.dumpEvery : options.frameTime;

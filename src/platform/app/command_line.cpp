@@ -34,7 +34,8 @@ std::string UsageText() {
   --dump FILE          write the state of every object to FILE at the end
   --dump-every S       with --dump: a trace, one state every S seconds
   --size WxH           window (or headless screen) size (default: the window as it was
-                       left, else 1280x720)
+                       left, else 1280x720); a window of a given size stays a window when
+                       the menu asks for full screen
   --fullscreen         start in full screen (default: as the window was left)
   --screenshot FILE    write a PNG of the last frame
   --wav FILE           mix every frame's sound into a WAV file (exactly the frames' time)

@@ -26,6 +26,8 @@ struct PresenterOptions {
   bool fullscreen = false;
   bool positioned = false;  // x and y place the window; else it is centred
   int x = 0, y = 0;
+  // The game's requests for full screen are declined (the command line asked for a window size).
+  bool keepWindow = false;
   bool vsync = true;
   std::string title = "Furrow";
   // When set, the sound is mixed into this WAV file, exactly the frames' time of it, instead of

@@ -29,7 +29,11 @@ void ApplyRememberedWindow(const SettingsStore& store, const AppOptions& options
     window.x = store.GetInt(kX);
     window.y = store.GetInt(kY);
   }
-  if (!options.fullscreen && store.HasKey(kFullScreen)) window.fullscreen = store.GetInt(kFullScreen) != 0;
+  // A window the player left as a window stays one when the menu asks for full screen.
+  if (!options.fullscreen && store.HasKey(kFullScreen)) {
+    window.fullscreen = store.GetInt(kFullScreen) != 0;
+    if (!window.fullscreen) window.keepWindow = true;
+  }
 }
 
 void RememberWindow(SettingsStore& store, const WindowPlacement& placement) {

@@ -31,6 +31,12 @@ class Display {
 
   bool fullScreen() const { return full_screen_; }
   void SetFullScreen(bool on) { full_screen_ = on; }
+  // The game's wish for full screen (the menu's, at start-up): granted unless the player asked
+  // for a window (a window size on the command line, or F11 out of full screen).
+  void RequestFullScreen() {
+    if (!keepWindow) full_screen_ = true;
+  }
+  bool keepWindow = false;
 
   int qualityLevel() const { return quality_level_; }
   // Out-of-range levels are clamped to the nearest. Every change here is cheap enough to apply

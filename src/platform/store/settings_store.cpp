@@ -65,6 +65,20 @@ bool SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 bool SettingsStore::DeleteAll() { return impl_->Clear(); }
 
+bool SettingsStore::DeleteAllExcept(const std::vector<std::string_view>& kept) {
+  std::vector<std::pair<std::string, StoreValue>> keep;
+  for (const auto& [key, value] : impl_->values)
+    for (std::string_view prefix : kept)
+      if (std::string_view(key).substr(0, prefix.size()) == prefix) {
+        keep.emplace_back(key, value);
+        break;
+      }
+  BeginBatch();
+  impl_->Clear();
+  for (auto& [key, value] : keep) impl_->Write(key, std::move(value));
+  return CommitBatch();
+}
+
 bool SettingsStore::Impl::Write(std::string_view key, StoreValue value) {
   auto it = values.find(key);
   if (it != values.end() && SameValue(it->second, value)) {

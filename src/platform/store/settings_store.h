@@ -72,6 +72,9 @@ class SettingsStore {
   bool SetString(std::string_view key, std::string_view value);
   // Removes every key (new game, erase); same rules as the setters.
   bool DeleteAll();
+  // Removes every key but those starting with one of `kept` (the settings a new game keeps),
+  // in one batch (joining an open one); the rules of CommitBatch.
+  bool DeleteAllExcept(const std::vector<std::string_view>& kept);
 
   // Groups the writes up to CommitBatch into one transaction. Reads see the batch's values at
   // once. A batch opened inside a batch joins it: its CommitBatch returns true and the outer

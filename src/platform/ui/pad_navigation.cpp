@@ -31,7 +31,11 @@ bool IsUnder(const Transform* t, const Transform& root) {
 
 }  // namespace
 
-void PadNavigation::Declare(Declaration<PadNavigation>& d) { d.Field("backButton", &PadNavigation::backButton); }
+void PadNavigation::Declare(Declaration<PadNavigation>& d) {
+  d.Field("backButton", &PadNavigation::backButton)
+      .Field("backKey", &PadNavigation::backKey)
+      .Field("preferred", &PadNavigation::preferred);
+}
 
 int NearestInDirection(const std::vector<PadTarget>& targets, Vector2 from, Vector2 dir) {
   int best = -1;
@@ -50,16 +54,19 @@ int NearestInDirection(const std::vector<PadTarget>& targets, Vector2 from, Vect
   return best;
 }
 
+// The panel on top (the last one drawn that has a control to reach) and its controls; a panel
+// inside another one owns its own controls.
 std::vector<PadTarget> PadNavigator::Targets(World& world, const UiSystem& ui, PadNavigation*& top) const {
-  std::vector<PadTarget> targets;
+  std::vector<PadTarget> targets, panelTargets;
   top = nullptr;
   std::vector<Selectable*> controls;
   for (PadNavigation* panel : world.Running<PadNavigation>()) {
     controls.clear();
+    panelTargets.clear();
     panel->sceneObject().GetComponentsInChildren<Selectable>(controls);
-    bool any = false;
     for (Selectable* s : controls) {
       if (!s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+      if (s->sceneObject().GetComponentInParent<PadNavigation>() != panel) continue;
       const RectTransform* rect = s->sceneObject().GetComponent<RectTransform>();
       if (!rect) continue;
       const auto c = rect->GetScreenCorners();
@@ -69,10 +76,12 @@ std::vector<PadTarget> PadNavigator::Targets(World& world, const UiSystem& ui, P
       // Only what a finger could reach there: not under another panel, not off screen.
       const SceneObject* hit = ui.Raycast(centre);
       if (!hit || !IsUnder(&hit->transform(), s->transform())) continue;
-      targets.push_back({s, centre, Rect(x0, y0, x1 - x0, y1 - y0)});
-      any = true;
+      panelTargets.push_back({s, centre, Rect(x0, y0, x1 - x0, y1 - y0)});
     }
-    if (any) top = panel;
+    if (!panelTargets.empty()) {
+      top = panel;
+      targets.swap(panelTargets);
+    }
   }
   return targets;
 }
@@ -102,13 +111,14 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
     return -1;
   };
   int at = index_of(focused_.get());
+  const int preferred = panel ? index_of(panel->preferred.get()) : -1;
   if (at < 0) {
-    // The top left control first, as a reader starts.
-    at = 0;
-    for (size_t i = 1; i < targets.size(); ++i) {
-      const Vector2 a = targets[i].centre, b = targets[static_cast<size_t>(at)].centre;
-      if (a.y > b.y + 1 || (std::fabs(a.y - b.y) <= 1 && a.x < b.x)) at = static_cast<int>(i);
-    }
+    // The panel's preferred control, else its first in its own order (the scene's): where its
+    // designer starts.
+    at = preferred >= 0 ? preferred : 0;
+    moved_ = false;
+  } else if (!moved_ && preferred >= 0 && at != preferred) {
+    at = preferred;  // it has just appeared (a card's close once it is allowed)
   } else {
     Slider* slider = dynamic_cast<Slider*>(targets[static_cast<size_t>(at)].control);
     if (slider && (left || right)) {
@@ -122,7 +132,10 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
       if (down) next = NearestInDirection(targets, from, {0, -1});
       if (left) next = NearestInDirection(targets, from, {-1, 0});
       if (right) next = NearestInDirection(targets, from, {1, 0});
-      if (next >= 0) at = next;
+      if (next >= 0) {
+        at = next;
+        moved_ = true;
+      }
     }
   }
   Selectable* focus = targets[static_cast<size_t>(at)].control;
@@ -135,7 +148,7 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
   if (back) {
     Button* backButton = panel ? panel->backButton.get() : nullptr;
     if (backButton) backButton->Click();
-    else input.PressBack();
+    else if (!panel || panel->backKey) input.PressBack();
   }
 }
 

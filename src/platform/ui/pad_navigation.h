@@ -23,7 +23,9 @@ class World;
 
 class PadNavigation final : public Component {
  public:
-  Ref<Button> backButton;  // pressed by the pad's "back"; none: the back key
+  Ref<Button> backButton;      // pressed by the pad's "back"; none: the back key
+  bool backKey = true;         // without a back button, "back" is the game's back key
+  Ref<Selectable> preferred;   // where the focus goes once it can (until the player moves it)
 
   static void Declare(Declaration<PadNavigation>& d);
 };
@@ -51,6 +53,7 @@ class PadNavigator {
  private:
   std::vector<PadTarget> Targets(World& world, const UiSystem& ui, PadNavigation*& top) const;
   Ref<Selectable> focused_;
+  bool moved_ = false;  // the player moved the focus (else it may go to the panel's preferred)
   std::optional<Rect> ring_;
 };
 

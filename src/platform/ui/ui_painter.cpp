@@ -252,6 +252,9 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
   }
   for (const OverlayLabel& label : overlay.labels()) {
     const float px = static_cast<float>(std::max(label.fontSize, 1));
+    // A drop shadow keeps a label readable over a bright sky or field.
+    c.list->AddText(FontFor(false, px), px, ImVec2(label.rect.x + 2, label.rect.y + 2),
+                    ToImColor(Color(0, 0, 0, 0.7f * label.color.a), 1), label.text.c_str());
     c.list->AddText(FontFor(false, px), px, ImVec2(label.rect.x, label.rect.y), ToImColor(label.color, 1),
                     label.text.c_str());
   }

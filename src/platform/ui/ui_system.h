@@ -51,6 +51,7 @@ class UiSystem {
   void Navigate(World& world) { pad_.Frame(world, *this); }
   // The pad's focus, drawn as a ring (screen pixels, bottom-left origin), while it has one.
   std::optional<Rect> focusRing() const { return pad_.focusRing(); }
+  const Selectable* focused() const { return pad_.focused(); }
   // The object of the topmost graphic under a screen point that takes pointers, or nullptr.
   SceneObject* Raycast(Vector2 screen) const;
 

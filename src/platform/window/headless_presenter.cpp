@@ -16,6 +16,7 @@ class HeadlessPresenter final : public Presenter {
     RegisterPresentationComponents();
     services_.display.SetScreenSize(options.width, options.height);
     services_.display.SetFullScreen(options.fullscreen);
+    services_.display.keepWindow = options.keepWindow;
     services_.display.vSync = options.vsync;
     if (!options.soundFile.empty() && !services_.MixSoundInto(options.soundFile, error)) {
       error = "sound file " + error;

@@ -1,5 +1,7 @@
 #include "platform/window/presentation_services.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_components.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/render/render_components.h"
@@ -12,7 +14,8 @@ namespace furrow {
 PresentationServices::PresentationServices(std::unique_ptr<AudioBackend> audio_backend,
                                            std::unique_ptr<Device> device_service)
     : audio(std::move(audio_backend)),
-      device(device_service ? std::move(device_service) : std::make_unique<NullDevice>()) {}
+      device(device_service ? std::move(device_service) : std::make_unique<NullDevice>()),
+      share(std::make_unique<RecordingShare>()) {}
 
 void PresentationServices::Attach(World& world) {
   world.SetService<RenderSettings>(&renderSettings);
@@ -22,7 +25,11 @@ void PresentationServices::Attach(World& world) {
   world.SetService<UiSystem>(&ui);
   world.SetService<ImmediateOverlay>(&overlay);
   world.SetService<Device>(device.get());
+  world.SetService<ShareService>(share.get());
   world.SetService<VisibilityPass>(&visibility);
+  world.SetService<WebRequests>(web.get());
+  world.AddSystem(web.get());  // hands finished requests back at the start of each frame
+  ads.Attach(world);
   ui_phase_.owner = this;
   ui_phase_.world = &world;
   world.AddSystem(&ui_phase_);
@@ -44,6 +51,19 @@ void PresentationServices::FrameStart(World& world) {
 void PresentationServices::AfterFrame(World& world, bool drawing) {
   visibility.Run(world, frame, drawing);
   audio.Present(world, world.clock().unscaledDeltaTime);
+  ShowShareNotice(world.clock().unscaledDeltaTime);
+}
+
+// A line just above the bottom banner, over everything, until the notice has faded.
+void PresentationServices::ShowShareNotice(float dt) {
+  share->Advance(dt);
+  if (share->notice().empty()) return;
+  constexpr int kFont = 22;
+  constexpr float kCharWidth = 0.52f * kFont;  // about, in the UI font: enough to centre the line
+  const float w = static_cast<float>(display.width()), h = static_cast<float>(display.height());
+  const float width = std::min(w, kCharWidth * static_cast<float>(share->notice().size()));
+  overlay.Label({(w - width) / 2, h - 3.5f * kFont, width, 2.0f * kFont}, share->notice(),
+                Color(1, 0.95f, 0.8f, share->noticeOpacity()), kFont);
 }
 
 void RegisterPresentationComponents() {
@@ -51,6 +71,7 @@ void RegisterPresentationComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterAudioComponents();
+  RegisterAdComponents();
 }
 
 }  // namespace furrow

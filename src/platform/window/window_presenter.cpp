@@ -33,7 +33,10 @@ std::unique_ptr<AudioBackend> OpenSound() {
 
 class WindowPresenter final : public Presenter {
  public:
-  WindowPresenter() : services_(OpenSound(), CreateDesktopDevice()) {}
+  // No share sheet on the desktop: a shared text goes onto the clipboard, with a notice.
+  WindowPresenter() : services_(OpenSound(), CreateDesktopDevice()) {
+    services_.share = std::make_unique<ClipboardShare>(*services_.device);
+  }
   ~WindowPresenter() override { Close(); }
 
   bool Open(const PresenterOptions& options, std::string& error) override;
@@ -151,6 +154,7 @@ bool WindowPresenter::Open(const PresenterOptions& options, std::string& error) 
   gamepads_.Open(data_folder.empty() ? std::string() : data_folder + "/gamecontrollerdb.txt");
 
   services_.display.SetFullScreen(options.fullscreen);
+  services_.display.keepWindow = options.keepWindow;
   services_.display.vSync = options.vsync;
   UpdateScreenSize();
   return true;
@@ -175,8 +179,10 @@ Vector2 WindowPresenter::ToScreen(float x, float y) const {
 
 void WindowPresenter::HandleKey(World& world, const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
-  if (down && !e.repeat && e.keysym.scancode == SDL_SCANCODE_F11)
+  if (down && !e.repeat && e.keysym.scancode == SDL_SCANCODE_F11) {
     services_.display.SetFullScreen(!services_.display.fullScreen());
+    services_.display.keepWindow = !services_.display.fullScreen();  // the player's choice stands
+  }
   if (down && !e.repeat && e.keysym.scancode == SDL_SCANCODE_F12) screenshot_due_ = true;
   if (e.repeat) return;
   const Key key = KeyFromScancode(e.keysym.scancode);
