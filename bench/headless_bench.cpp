@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "frame_timing.h"
 #include "game_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
@@ -24,12 +25,6 @@ namespace furrow {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60;
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void BM_HeadlessTestGround(benchmark::State& state) {
   RegisterGameComponents();
@@ -63,7 +58,7 @@ void BM_HeadlessTestGround(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) frame();  // everything started, lists at their working size
 
     long frames = 0;
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = bench::CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     uint64_t allocations = 0;
     {
@@ -75,7 +70,7 @@ void BM_HeadlessTestGround(benchmark::State& state) {
       allocations = counter.count();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const double cpu = CpuSeconds() - cpu0;
+    const double cpu = bench::CpuSeconds() - cpu0;
     if (frames > 0 && wall > 0) {
       state.counters["x_real_time"] = static_cast<double>(frames) * kFrameTime / wall;
       state.counters["cpu_us"] = cpu * 1e6 / static_cast<double>(frames);

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "frontend/main_menu.h"
 #include "game_components.h"
 #include "platform/render/display.h"
@@ -50,12 +51,6 @@ constexpr int kWidth = 1280, kHeight = 720;
 // About when the program started (static initialisation), for the first frame of a run that
 // times one scene only.
 const auto program_start = std::chrono::steady_clock::now();
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Bobs and turns its object: every box moves every frame.
 class Bobber : public Component {
@@ -211,21 +206,7 @@ void RunScene(benchmark::State& state, const std::string& name,
   state.counters["first_frame_from_start_ms"] =
       std::chrono::duration<double, std::milli>(first_at - program_start).count();
   for (int i = 0; i < 20; ++i) frame();  // uploads, shader builds and first-frame work out of the way
-  std::vector<double> ms;
-  const double cpu0 = CpuSeconds();
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  const double cpu_s = CpuSeconds() - cpu0;
-  if (!ms.empty()) {
-    const double total = std::accumulate(ms.begin(), ms.end(), 0.0);
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["mean_ms"] = total / static_cast<double>(ms.size());
-    state.counters["cpu_ms"] = cpu_s * 1000 / static_cast<double>(ms.size());
-  }
+  bench::TimeFrames(state, frame);
   state.counters["first_frame_ms"] = first_ms;
   // FURROW_BENCH_SHOTS=DIR keeps each scene's last frame as DIR/NAME.png, to see what was timed.
   if (const char* dir = std::getenv("FURROW_BENCH_SHOTS"))

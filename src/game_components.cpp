@@ -12,6 +12,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/core_components.h"
 #include "platform/ui/ui_components.h"
+#include "traffic/traffic_components.h"
 #include "vehicle/vehicle_components.h"
 #include "vehicles/vehicles_components.h"
 #include "world/world_components.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   // The game's, one call per folder in the folders' order (docs/architecture.md).
   ComponentRegistry& registry = ComponentRegistry::Global();
   RegisterVehicleComponents(registry);
+  RegisterTrafficComponents(registry);
   RegisterWorldComponents(registry);
   RegisterFarmingComponents(registry);
   RegisterVehiclesComponents(registry);

@@ -1,16 +1,23 @@
 #include "autopilot/autoplay.h"
 
+#include <memory>
+
 #include "autopilot/autopilot.h"
+#include "autopilot/drive_tasks.h"
 #include "autopilot/errands_script.h"
+#include "autopilot/hud_tasks.h"
 #include "autopilot/tutorial_script.h"
+#include "economy/game_ui.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/button.h"
 
 namespace furrow {
 
 namespace {
 
 constexpr const char* kPilotName = "Autopilot";
+constexpr const char* kControlChoice = "/Canvas/Control Mode/Buttons";
 
 AutoplayState StateOf(World& world) {
   const SceneObject* object = world.FindByName(kPilotName, true);
@@ -20,14 +27,78 @@ AutoplayState StateOf(World& world) {
   return pilot->finished() ? AutoplayState::Done : AutoplayState::Playing;
 }
 
+// A player reads each tutorial card and warning and closes it with its own button.
+void CloseCards(Autopilot& pilot) {
+  pilot.AddStandingOrder([](Autopilot& p) {
+    GameUI* hub = GameUI::manager.in(p.world());
+    if (!hub) return;
+    for (const std::vector<Ref<SceneObject>>* cards : {&hub->UITutorials, &hub->UIWarnings})
+      for (const Ref<SceneObject>& card : *cards)
+        if (SceneObject* c = card.get(); c && c->activeInHierarchy())
+          if (Button* ok = c->GetComponentInChildren<Button>()) Autopilot::Press(&ok->sceneObject());
+  });
+}
+
+// The pause menu's refill whenever the tank runs low (while the money lasts): as a player
+// keeps a long drive going.
+void KeepFuelled(Autopilot& pilot) {
+  constexpr float kLow = 0.1f;
+  static constexpr const char* kPause = "/Canvas/Panels/Pause";
+  static constexpr const char* kRefill = "/Canvas/Pause Menu/Refill";
+  pilot.AddStandingOrder([](Autopilot& p) {
+    GameUI* hub = GameUI::manager.in(p.world());
+    if (!hub || hub->refilling) return;
+    const SceneObject* menu = hub->gamePanels.puasedPanel.get();
+    if (menu && menu->activeInHierarchy()) {
+      p.Press(kRefill);
+      return;
+    }
+    if (hub->fuelAmount < kLow && p.world().clock().timeScale > 0) p.Press(kPause);
+  });
+}
+
+// Round the ring road, lap after lap: one goal on each of its eight sides, passed at speed.
+void AddRoadLoop(Autopilot& pilot, int laps) {
+  static constexpr Vector2 kRing[] = {{-200, -260}, {200, -260}, {320, -150}, {320, 150},
+                                      {200, 260},   {-200, 260}, {-320, 150}, {-320, -150}};
+  DriveOptions rolling;
+  rolling.cruiseSpeed = 9;
+  rolling.endSpeed = 6;
+  for (int lap = 1; lap <= laps; ++lap)
+    for (Vector2 goal : kRing)
+      pilot.Add(std::make_unique<FollowRoadTask>("round the ring, lap " + std::to_string(lap), RouteGoal{goal}, rolling));
+}
+
+// To the verge beside the avenue's crossing with the valley road (its lights), and there to
+// stand and watch.
+void AddJunctionWatch(Autopilot& pilot) {
+  pilot.Add(std::make_unique<FollowRoadTask>("to the crossing's verge", RouteGoal{{-18, -16}, true, {0.8f, 0.6f}}));
+  pilot.Add(std::make_unique<WaitTask>("watch the crossing", [](Autopilot&) { return false; }));
+}
+
 }  // namespace
 
 std::optional<Autoplay> FindAutoplay(const std::string& name, std::string& error) {
-  void (*script)(Autopilot&) = nullptr;
-  if (name == "tutorial") script = AddTutorialScript;
-  if (name == "errands") script = AddErrandsScript;
-  if (!script) {
-    error = "no such automatic player (there are: tutorial, errands)";
+  std::function<void(Autopilot&)> script;
+  if (name == "tutorial") {
+    script = AddTutorialScript;
+  } else if (name == "errands") {
+    script = AddErrandsScript;
+  } else if (name == "roadloop") {
+    script = [](Autopilot& pilot) {
+      pilot.Add(std::make_unique<PressTask>("choose the controls", kControlChoice));
+      CloseCards(pilot);
+      KeepFuelled(pilot);
+      AddRoadLoop(pilot, 8);
+    };
+  } else if (name == "junction") {
+    script = [](Autopilot& pilot) {
+      pilot.Add(std::make_unique<PressTask>("choose the controls", kControlChoice));
+      CloseCards(pilot);
+      AddJunctionWatch(pilot);
+    };
+  } else {
+    error = "no such automatic player (there are: tutorial, errands, roadloop, junction)";
     return std::nullopt;
   }
   Autoplay play;

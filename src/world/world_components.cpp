@@ -2,10 +2,13 @@
 
 #include "platform/scene/component_registry.h"
 #include "world/camera_default.h"
+#include "world/day_night_controller.h"
 #include "world/gizmo_object.h"
+#include "world/lights.h"
 #include "world/look_at.h"
 #include "world/minimap_icon.h"
 #include "world/move_destination.h"
+#include "world/night_headlights.h"
 
 namespace furrow {
 
@@ -15,6 +18,9 @@ void RegisterWorldComponents(ComponentRegistry& r) {
   r.Register<MoveDestination>("MoveDestination");
   r.Register<LookAt>("LookAt");
   r.Register<GizmoObject>("GizmoObject");
+  r.Register<DayNightController>("DayNightController");
+  r.Register<Lights>("Lights");
+  r.Register<NightHeadlights>("NightHeadlights");
 }
 
 }  // namespace furrow

@@ -84,7 +84,7 @@ std::vector<std::string> Names() {
           "SeededSoil", "Crop", "Wheat", "WheatStalks", "WheatHeads", "CornLeaves", "Asphalt",
           "Concrete", "Smoke", "Dot", "RoundedPanel", "Knob", "Checkmark", "SteeringWheel", "Arrow",
           "Glow", "RpmGauge", "FieldPlot", "Padlock",
-          "FieldStubble", "FieldFurrows", "FieldSprouts", "FieldRipe"};
+          "FieldStubble", "FieldFurrows", "FieldSprouts", "FieldRipe", "SignalRed", "SignalGreen"};
 }
 
 namespace {
@@ -359,6 +359,17 @@ TexturePtr Build(std::string_view name) {
       return Color(shade, shade, shade, Coverage(d));
     });
   }
+  if (name == "SignalRed" || name == "SignalGreen") {
+    // A traffic light's lens lit in its colour, bright in the middle, on a dark housing.
+    const Color lit = name == "SignalRed" ? Color(1, 0.12f, 0.08f, 1) : Color(0.15f, 1, 0.35f, 1);
+    return Make(name, 64, 64, [lit](int x, int y) {
+      const float dx = (static_cast<float>(x) + 0.5f) / 32 - 1, dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float lens = Coverage((r - 0.8f) * 32);
+      const float core = 1 - 0.35f * math::Clamp01(r / 0.8f);
+      return Mix(Color(0.06f, 0.06f, 0.07f, 1), Color(lit.r * core, lit.g * core, lit.b * core, 1), lens);
+    });
+  }
   return nullptr;
 }
 
@@ -368,7 +379,8 @@ int SideOf(std::string_view name) {
   if (name == "Checker" || name == "SteeringWheel" || name == "RpmGauge") return 256;
   if (name == "Smoke" || name == "Dot" || name == "RoundedPanel" || name == "Knob" || name == "Checkmark" ||
       name == "Arrow" || name == "Glow" || name == "FieldPlot" || name == "Padlock" || name == "FieldStubble" ||
-      name == "FieldFurrows" || name == "FieldSprouts" || name == "FieldRipe")
+      name == "FieldFurrows" || name == "FieldSprouts" || name == "FieldRipe" || name == "SignalRed" ||
+      name == "SignalGreen")
     return 64;
   if (name == "WheatStalks" || name == "CornLeaves") return 128;
   return kGround;
