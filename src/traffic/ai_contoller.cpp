@@ -52,16 +52,17 @@ void AIContoller::SampleFrameRate(float frameTime) {
 void AIContoller::DrawOverlay() {
   ImmediateOverlay* overlay = world().Service<ImmediateOverlay>();
   if (!overlay) return;
-  // Below the HUD's status plate, which holds the top left corner.
-  const Color black{0, 0, 0, 1};
+  // Below the HUD's status plate, which holds the top left corner. White over the overlay's
+  // drop shadow: black text is lost against the night.
+  const Color ink{1, 1, 1, 1};
   overlay->Label(Rect(10, kOverlayTop, 200, 20),
-                 kCountLabel + std::to_string(numVehicles) + "/" + std::to_string(AIVehicle.maxVehicles), black);
+                 kCountLabel + std::to_string(numVehicles) + "/" + std::to_string(AIVehicle.maxVehicles), ink);
   char rate[64];
   std::snprintf(rate, sizeof rate, "%s%.1f", kRateLabel, static_cast<double>(fps));
-  overlay->Label(Rect(10, kOverlayTop + 30, 200, 20), rate, black);
+  overlay->Label(Rect(10, kOverlayTop + 30, 200, 20), rate, ink);
   char frame[64];
   std::snprintf(frame, sizeof frame, "Frame: %.1f ms", static_cast<double>(frameMilliseconds));
-  overlay->Label(Rect(10, kOverlayTop + 60, 200, 20), frame, black);
+  overlay->Label(Rect(10, kOverlayTop + 60, 200, 20), frame, ink);
 }
 
 void AIVehicleClass::Declare(Declaration<AIVehicleClass>& d) {
