@@ -6,11 +6,10 @@
 #include "autopilot/drive_tasks.h"
 #include "autopilot/errands_script.h"
 #include "autopilot/hud_tasks.h"
+#include "autopilot/script_steps.h"
 #include "autopilot/tutorial_script.h"
-#include "economy/game_ui.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "platform/ui/button.h"
 
 namespace furrow {
 
@@ -27,35 +26,6 @@ AutoplayState StateOf(World& world) {
   return pilot->finished() ? AutoplayState::Done : AutoplayState::Playing;
 }
 
-// A player reads each tutorial card and warning and closes it with its own button.
-void CloseCards(Autopilot& pilot) {
-  pilot.AddStandingOrder([](Autopilot& p) {
-    GameUI* hub = GameUI::manager.in(p.world());
-    if (!hub) return;
-    for (const std::vector<Ref<SceneObject>>* cards : {&hub->UITutorials, &hub->UIWarnings})
-      for (const Ref<SceneObject>& card : *cards)
-        if (SceneObject* c = card.get(); c && c->activeInHierarchy())
-          if (Button* ok = c->GetComponentInChildren<Button>()) Autopilot::Press(&ok->sceneObject());
-  });
-}
-
-// The pause menu's refill whenever the tank runs low (while the money lasts): as a player
-// keeps a long drive going.
-void KeepFuelled(Autopilot& pilot) {
-  constexpr float kLow = 0.1f;
-  static constexpr const char* kPause = "/Canvas/Panels/Pause";
-  static constexpr const char* kRefill = "/Canvas/Pause Menu/Refill";
-  pilot.AddStandingOrder([](Autopilot& p) {
-    GameUI* hub = GameUI::manager.in(p.world());
-    if (!hub || hub->refilling) return;
-    const SceneObject* menu = hub->gamePanels.puasedPanel.get();
-    if (menu && menu->activeInHierarchy()) {
-      p.Press(kRefill);
-      return;
-    }
-    if (hub->fuelAmount < kLow && p.world().clock().timeScale > 0) p.Press(kPause);
-  });
-}
 
 // Round the ring road, lap after lap: one goal on each of its eight sides, passed at speed.
 void AddRoadLoop(Autopilot& pilot, int laps) {
@@ -87,14 +57,15 @@ std::optional<Autoplay> FindAutoplay(const std::string& name, std::string& error
   } else if (name == "roadloop") {
     script = [](Autopilot& pilot) {
       pilot.Add(std::make_unique<PressTask>("choose the controls", kControlChoice));
-      CloseCards(pilot);
-      KeepFuelled(pilot);
+      pilot.AddStandingOrder(CloseOpenCards);
+      // Fuel from the pause menu whenever the tank runs low (while the money lasts).
+      pilot.AddStandingOrder([refill = PauseMenuRefill(0.1f)](Autopilot& p) mutable { refill(p); });
       AddRoadLoop(pilot, 8);
     };
   } else if (name == "junction") {
     script = [](Autopilot& pilot) {
       pilot.Add(std::make_unique<PressTask>("choose the controls", kControlChoice));
-      CloseCards(pilot);
+      pilot.AddStandingOrder(CloseOpenCards);
       AddJunctionWatch(pilot);
     };
   } else {
