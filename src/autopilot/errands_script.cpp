@@ -74,6 +74,20 @@ void AddErrandsScript(Autopilot& pilot) {
   Then<WaitTask>(pilot, "the trailer is on", Hitched(FarmingComponentMode::Trailer), "trailer hitched", 2.0f);
   pilot.Add(PullAway("pull the trailer away", kPullAway));
 
+  // A cow.
+  Then<LaterTask>(pilot, "to the animal farm", [](Autopilot& p) -> std::unique_ptr<AutopilotTask> {
+    return std::make_unique<GoToTask>("to the animal farm", IntoZone(p.world().FindWithTag("Animals")));
+  });
+  auto cows = std::make_shared<int>(0);
+  Then<ActTask>(pilot, "count the cows", [cows](Autopilot& p) {
+    *cows = HubOf(p)->animals.cows;
+    return true;
+  });
+  Then<PressTask>(pilot, "buy a cow", "/Canvas/Animals/Cows Trade");
+  Then<WaitTask>(pilot, "the cow is ours", [cows](Autopilot& p) { return HubOf(p)->animals.cows == *cows + 1; },
+                 "cow bought", 1.0f);
+  Then<PressTask>(pilot, "close the animals panel", "/Canvas/Animals/Close");
+
   // A field: into the nearest one for sale, and buy it at its border.
   auto field = std::make_shared<Ref<SceneObject>>();
   Then<LaterTask>(pilot, "to the field for sale", [field](Autopilot& p) -> std::unique_ptr<AutopilotTask> {
@@ -100,20 +114,6 @@ void AddErrandsScript(Autopilot& pilot) {
     const TrailerController* t = TrailerOf(trailer);
     return t && t->haveWoods && t->HarvestStatus > 0;
   }, "wood loaded", 2.0f);
-
-  // A cow.
-  Then<LaterTask>(pilot, "to the animal farm", [](Autopilot& p) -> std::unique_ptr<AutopilotTask> {
-    return std::make_unique<GoToTask>("to the animal farm", IntoZone(p.world().FindWithTag("Animals")));
-  });
-  auto cows = std::make_shared<int>(0);
-  Then<ActTask>(pilot, "count the cows", [cows](Autopilot& p) {
-    *cows = HubOf(p)->animals.cows;
-    return true;
-  });
-  Then<PressTask>(pilot, "buy a cow", "/Canvas/Animals/Cows Trade");
-  Then<WaitTask>(pilot, "the cow is ours", [cows](Autopilot& p) { return HubOf(p)->animals.cows == *cows + 1; },
-                 "cow bought", 1.0f);
-  Then<PressTask>(pilot, "close the animals panel", "/Canvas/Animals/Close");
 
   // Save from the pause menu, and wait for the button's answer.
   Then<PressTask>(pilot, "pause", "/Canvas/Panels/Pause");

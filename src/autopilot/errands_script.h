@@ -1,7 +1,8 @@
 #pragma once
 // A round of errands on the game map, played by the autopilot: hitch the trailer to the
-// tractor, drive into the nearest field for sale and buy it, load a stack of wood at the wood
-// yard, buy a cow at the animal farm, and save the game from the pause menu. What a player does
+// tractor, buy a cow at the animal farm, drive into the nearest field for sale and buy it,
+// load a stack of wood at the wood yard (its stock grows back meanwhile), and save the game
+// from the pause menu. What a player does
 // between harvests, and what the saved game must bring back as it was.
 namespace furrow {
 

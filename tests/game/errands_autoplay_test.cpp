@@ -1,7 +1,7 @@
 // A round of errands and a restart: `--autoplay errands` on a new game (with money put in
 // through the script, as a player who has been selling for a while) hitches the trailer to the
-// tractor, buys the nearest field for sale at its border, loads wood at the wood yard, buys a
-// cow and saves from the pause menu. A second run on the same store starts the map again: the
+// tractor, buys a cow, buys the nearest field for sale at its border, loads wood at the wood
+// yard and saves from the pause menu. A second run on the same store starts the map again: the
 // money, the animals, the field, the trailer's load and where everything stands, the driven
 // vehicle and its hitched trailer are as they were when the button said the game was saved.
 #include <cmath>
