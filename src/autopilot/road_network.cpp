@@ -6,22 +6,9 @@
 #include <cstdint>
 #include <queue>
 
+#include "platform/math/segments.h"
+
 namespace furrow {
-
-namespace {
-
-// Where segment p0-p1 meets segment q0-q1: the fractions along each, if they meet.
-bool Crossing(Vector2 p0, Vector2 p1, Vector2 q0, Vector2 q1, float& tp, float& tq) {
-  const Vector2 r = p1 - p0, s = q1 - q0;
-  const float denom = r.x * s.y - r.y * s.x;
-  if (std::fabs(denom) < 1e-9f) return false;
-  const Vector2 d = q0 - p0;
-  tp = (d.x * s.y - d.y * s.x) / denom;
-  tq = (d.x * r.y - d.y * r.x) / denom;
-  return tp >= 0 && tp <= 1 && tq >= 0 && tq <= 1;
-}
-
-}  // namespace
 
 void RoadNetwork::AddRoad(const std::vector<Vector2>& centreLine) {
   GroundPath road(centreLine);
@@ -88,7 +75,7 @@ GroundPath RoadNetwork::Route(Vector2 from, Vector2 to) const {
         for (size_t j = 0; j + 1 < pb.size(); ++j) {
           const float lb = Vector2::Distance(pb[j], pb[j + 1]);
           float ta = 0, tb = 0;
-          if (Crossing(pa[i], pa[i + 1], pb[j], pb[j + 1], ta, tb))
+          if (SegmentsCross(pa[i], pa[i + 1], pb[j], pb[j + 1], ta, tb))
             join(addStation(a, sa + ta * la), addStation(b, sb + tb * lb), 0);
           sb += lb;
         }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/math/segments.h"
+
 namespace furrow {
 
 namespace {
@@ -54,17 +56,6 @@ struct Meeting {
   int road;
   float s;
 };
-
-// Where segments ab and cd cross: the fractions along each.
-bool Cross(Vector2 a, Vector2 b, Vector2 c, Vector2 d, float& t, float& u) {
-  const Vector2 r = b - a, q = d - c;
-  const float denom = r.x * q.y - r.y * q.x;
-  if (std::fabs(denom) < 1e-6f) return false;
-  const Vector2 ac = c - a;
-  t = (ac.x * q.y - ac.y * q.x) / denom;
-  u = (ac.x * r.y - ac.y * r.x) / denom;
-  return t >= 0 && t <= 1 && u >= 0 && u <= 1;
-}
 
 struct JunctionBuild {
   Vector2 position;
@@ -148,7 +139,7 @@ RoadGraph BuildRoadGraph(const std::vector<RoadLine>& roads, const RoadGraphOpti
       for (size_t i = 1; i < a.points.size(); ++i)
         for (size_t j = 1; j < b.points.size(); ++j) {
           float t = 0, u = 0;
-          if (!Cross(a.points[i - 1], a.points[i], b.points[j - 1], b.points[j], t, u)) continue;
+          if (!SegmentsCross(a.points[i - 1], a.points[i], b.points[j - 1], b.points[j], t, u)) continue;
           const Vector2 at = a.points[i - 1] + (a.points[i] - a.points[i - 1]) * t;
           AddMeeting(junctions, lines, {at, static_cast<int>(r), a.at[i - 1] + t * (a.at[i] - a.at[i - 1])},
                      options.mergeDistance);
