@@ -4,11 +4,11 @@
 
 #include "autopilot/drive_tasks.h"
 #include "autopilot/hitch_task.h"
+#include "autopilot/park_task.h"
 #include "autopilot/script_steps.h"
 #include "autopilot/work_field_task.h"
 #include "economy/game_ui.h"
 #include "farming/farm_ground.h"
-#include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/text.h"
@@ -44,18 +44,8 @@ RouteGoal AtFieldEnd(const SceneObject& field, Vector2 from) {
   return {end, true, area.along * -side};
 }
 
-// Into the middle of a trade zone (its trigger volume's centre).
-RouteGoal IntoZone(const SceneObject* zone) {
-  if (!zone) return {};
-  const BoxCollider* box = zone->GetComponent<BoxCollider>();
-  const Vector3 centre = box ? zone->transform().TransformPoint(box->center) : zone->transform().position();
-  return {OnGround(centre)};
-}
-
-const TrailerController* TrailerOf(const Ref<Transform>& trailer) {
-  const Transform* t = trailer.get();
-  return t ? t->sceneObject().GetComponent<TrailerController>() : nullptr;
-}
+// Into the middle of a trade zone (its trigger volume's).
+RouteGoal IntoZone(const SceneObject* zone) { return zone ? RouteGoal{PlaceMiddle(*zone)} : RouteGoal{}; }
 
 }  // namespace
 

@@ -60,9 +60,13 @@ const CarController* ControllerOf(const Ref<Transform>& vehicle) {
   return t ? t->sceneObject().GetComponent<CarController>() : nullptr;
 }
 
-int TrailerLoad(const Ref<Transform>& trailer) {
+const TrailerController* TrailerOf(const Ref<Transform>& trailer) {
   const Transform* t = trailer.get();
-  const TrailerController* c = t ? t->sceneObject().GetComponent<TrailerController>() : nullptr;
+  return t ? t->sceneObject().GetComponent<TrailerController>() : nullptr;
+}
+
+int TrailerLoad(const Ref<Transform>& trailer) {
+  const TrailerController* c = TrailerOf(trailer);
   return c ? c->HarvestStatus : 0;
 }
 

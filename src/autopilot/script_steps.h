@@ -16,6 +16,7 @@ namespace furrow {
 class CarController;
 class GameUI;
 class SceneObject;
+class TrailerController;
 class Transform;
 class VehicleGUI;
 
@@ -54,7 +55,8 @@ void Then(Autopilot& pilot, Args&&... args) {
 }
 
 const CarController* ControllerOf(const Ref<Transform>& vehicle);
-// The load of the trailer at `trailer`, 0 without one.
+// The trailer's running gear at `trailer`, or nullptr; its load, 0 without one.
+const TrailerController* TrailerOf(const Ref<Transform>& trailer);
 int TrailerLoad(const Ref<Transform>& trailer);
 
 // The driven vehicle has `mode` hitched (or nothing, for Empty).

@@ -90,9 +90,14 @@ void PadNavigator::Frame(World& world, const UiSystem& ui) {
   ring_.reset();
   Input& input = world.input();
   Gamepad& pad = input.pad();
+  // Without a pad (the usual case) the panels on screen are not even looked at.
+  if (!pad.connected()) {
+    focused_ = {};
+    return;
+  }
   PadNavigation* panel = nullptr;
   const std::vector<PadTarget> targets = Targets(world, ui, panel);
-  if (targets.empty() || !pad.connected()) {
+  if (targets.empty()) {
     focused_ = {};
     return;
   }
