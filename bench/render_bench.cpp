@@ -3,13 +3,15 @@
 // side-by-side picture, the demo yard, 500 moving lit boxes, every scene file named in
 // kSceneFiles that the assets hold (the game map once it exists), and the game map seen over
 // field 1, bare (GameMapFieldView, also at the lowest and highest quality level) and with a
-// ripe crop on every field (GameMapCrops), and the main menu at each graphics quality. Each
-// reports, over its frames (GPU work included):
+// ripe crop on every field (GameMapCrops), the map from high above its south-west quarter
+// (GameMapOverview), and the main menu at each graphics quality. Each reports, over its frames
+// (GPU work included):
 //   median_ms       median wall time of a frame
 //   mean_ms         mean wall time of a frame
 //   cpu_ms          mean process CPU time of a frame (every thread: the rasteriser's too)
 //   first_frame_ms  from opening the window until the first frame was drawn
 //   first_frame_from_start_ms  the same from the program's start (for a run of one scene)
+//   triangles, meshes  what the main camera has in view at the quality level (as it culls)
 // FURROW_BENCH_SHOTS=DIR saves each scene's last frame there.
 // scripts/peer_side_by_side.py runs the boxes against the peer; scripts/bench_pairs.py
 // compares two builds.
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "frame_timing.h"
+#include "view_triangles.h"
 #include "frontend/main_menu.h"
 #include "game_components.h"
 #include "platform/render/display.h"
@@ -134,6 +137,17 @@ std::function<bool(World&, std::string&)> SceneFile(std::string name) {
   };
 }
 
+// Holds the game map's main camera at `from`, looking at `at`: the roster would hand the camera
+// back to the orbit camera, which follows the tractor.
+void HoldMainCamera(World& world, Vector3 from, Vector3 at) {
+  if (SceneObject* camera = world.FindByPath("/Main Camera")) {
+    if (VehicleGUI* roster = camera->GetComponent<VehicleGUI>()) roster->SetEnabled(false);
+    if (CameraDefault* orbit = camera->GetComponent<CameraDefault>()) orbit->SetEnabled(false);
+    camera->transform().SetPosition(from);
+    camera->transform().LookAt(at);
+  }
+}
+
 // The game map seen from above the corner of field 1, the main camera held there looking over
 // it; with crops, every field's crop stands (wheat and corn by turns).
 bool BuildFieldView(World& world, std::string& error, bool crops) {
@@ -143,13 +157,15 @@ bool BuildFieldView(World& world, std::string& error, bool crops) {
   if (fields && crops)
     for (Transform* field : fields->transform().children())
       if (Transform* crop = field->Find(n++ % 2 ? "Corn Plants" : "Wheat Plants")) crop->sceneObject().SetActive(true);
-  if (SceneObject* camera = world.FindByPath("/Main Camera")) {
-    // The roster would hand the camera back to the orbit camera, which follows the tractor.
-    if (VehicleGUI* roster = camera->GetComponent<VehicleGUI>()) roster->SetEnabled(false);
-    if (CameraDefault* orbit = camera->GetComponent<CameraDefault>()) orbit->SetEnabled(false);
-    camera->transform().SetPosition({-95, 14, -150});
-    camera->transform().LookAt({-75, 0, -105});
-  }
+  HoldMainCamera(world, {-95, 14, -150}, {-75, 0, -105});
+  return true;
+}
+
+// The map from high above the south-west: the farmyard, fields 1 and 4, the fuel station and
+// the roads between, the woods and the hills beyond the walls, as far as the draw distance.
+bool BuildOverview(World& world, std::string& error) {
+  if (!SceneFile("GameMap")(world, error)) return false;
+  HoldMainCamera(world, {-330, 190, -420}, {-60, 0, -60});
   return true;
 }
 
@@ -208,6 +224,9 @@ void RunScene(benchmark::State& state, const std::string& name,
   for (int i = 0; i < 20; ++i) frame();  // uploads, shader builds and first-frame work out of the way
   bench::TimeFrames(state, frame);
   state.counters["first_frame_ms"] = first_ms;
+  const bench::ViewLoad load = bench::MainCameraLoad(world);
+  state.counters["triangles"] = static_cast<double>(load.triangles);
+  state.counters["meshes"] = static_cast<double>(load.meshes);
   // FURROW_BENCH_SHOTS=DIR keeps each scene's last frame as DIR/NAME.png, to see what was timed.
   if (const char* dir = std::getenv("FURROW_BENCH_SHOTS"))
     if (!presenter->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) state.SetLabel(error);
@@ -229,6 +248,7 @@ int RegisterScenes() {
   if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/GameMap.json")) {
     add("GameMapFieldView", [](World& w, std::string& e) { return BuildFieldView(w, e, false); }, 120);
     add("GameMapCrops", [](World& w, std::string& e) { return BuildFieldView(w, e, true); }, 120);
+    add("GameMapOverview", BuildOverview, 120);
     // The same view at the lowest and the highest quality level (the one above is the middle).
     for (const auto& [suffix, level] : {std::pair{"Low", 0}, std::pair{"High", 2}})
       add(std::string("GameMapFieldView") + suffix,
