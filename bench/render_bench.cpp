@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -227,6 +228,9 @@ void RunScene(benchmark::State& state, const std::string& name,
   const bench::ViewLoad load = bench::MainCameraLoad(world);
   state.counters["triangles"] = static_cast<double>(load.triangles);
   state.counters["meshes"] = static_cast<double>(load.meshes);
+  // FURROW_BENCH_TRIANGLES=1 prints where the triangles in view come from.
+  if (std::getenv("FURROW_BENCH_TRIANGLES"))
+    for (const auto& [group, triangles] : load.byGroup) std::printf("  %-40s %7ld\n", group.c_str(), triangles);
   // FURROW_BENCH_SHOTS=DIR keeps each scene's last frame as DIR/NAME.png, to see what was timed.
   if (const char* dir = std::getenv("FURROW_BENCH_SHOTS"))
     if (!presenter->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) state.SetLabel(error);

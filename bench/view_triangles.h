@@ -2,6 +2,9 @@
 // What the main camera has in view, as the renderer culls it (each mesh by its world box
 // against the view volume, the far plane cut to the quality level's draw distance): the meshes
 // and their triangles. On a software GPU triangles are what a frame pays for.
+#include <map>
+#include <string>
+
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/render/mesh_renderer.h"
@@ -14,6 +17,8 @@ namespace furrow::bench {
 struct ViewLoad {
   long meshes = 0;
   long triangles = 0;
+  // Triangles by the top two levels of the drawing object's path ("/Woods/Meadow Trees").
+  std::map<std::string, long> byGroup;
 };
 
 inline ViewLoad MainCameraLoad(World& world) {
@@ -30,6 +35,9 @@ inline ViewLoad MainCameraLoad(World& world) {
     if (r->drawMaterialRef().shader == ShaderKind::Sky || !frustum.Intersects(r->worldBounds())) continue;
     ++load.meshes;
     load.triangles += mesh->triangleCount();
+    const std::string path = r->sceneObject().Path();
+    const size_t second = path.find('/', path.find('/', 1) + 1);
+    load.byGroup[path.substr(0, second)] += mesh->triangleCount();
   }
   return load;
 }

@@ -28,7 +28,7 @@ constexpr std::array<Entry, 25> kEntries{{
     {"Leaf", {0.3f, 0.52f, 0.19f}},
     {"Pine", {0.15f, 0.33f, 0.2f}},
     {"Stone", {0.56f, 0.55f, 0.51f}},
-    {"Gravel", {0.66f, 0.61f, 0.51f}},
+    {"Gravel", {0.6f, 0.55f, 0.45f}},
     {"Asphalt", {0.3f, 0.3f, 0.32f}},
     {"Water", {0.27f, 0.48f, 0.58f}},
     {"Slate", {0.34f, 0.36f, 0.4f}},
