@@ -99,7 +99,7 @@ bool ReadView(const Json& j, View& v, std::string& error) {
     else if (key == "scene" && value.is_string()) v.scene = value.get<std::string>();
     else if (key == "camera" && ReadCamera(value, v)) continue;
     else if (key == "turn" && ReadTurns(value, v)) continue;
-    else if (key == "frames" && value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 1000)
+    else if (key == "frames" && value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 10000)
       v.frames = value.get<int>();
     else if (key == "script") {
       if (!v.script.Load(value, error)) {
