@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "platform/app/automation_script.h"
+#include "platform/app/display_settings.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/app/gallery.h"
 #include "platform/app/window_memory.h"
 #include "platform/app/state_dump.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/display.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/output_file.h"
 #include "platform/runtime/quit_request.h"
@@ -189,6 +193,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!world.scenes().SetAssetFolder(assets, &error)) exit_code = 1;  // already logged
 
     presenter->Attach(world);
+    if (Display* display = world.Service<Display>()) LoadDisplaySettings(store, *display);
 
     AutomationScript script;
     bool has_script = false;
@@ -227,6 +232,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
       double run_time = 0;
       double next_dump = options.dumpEvery >= 0 ? 0 : -1;
       long frames = 0;
+      FramePacer pacer;
       while (true) {
         if (options.frames >= 0 && frames >= options.frames) break;
         if (options.seconds >= 0 && run_time >= options.seconds - 1e-9) break;
@@ -235,6 +241,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
           script.Apply(world, run_time);
           if (script.quitRequested()) break;
         }
+        // The player's frame cap holds a window's frames back (a headless run goes flat out).
+        if (!options.headless)
+          if (const Display* display = world.Service<Display>())
+            std::this_thread::sleep_for(pacer.WaitBefore(Clock::now(), display->frameCap()));
         float dt = options.frameTime;
         // A window runs on the wall clock unless a frame time was asked for (a recording, or
         // screenshots at set moments of a long run).

@@ -19,6 +19,14 @@ void Display::SetQualityLevel(int level, bool /*apply_expensive_changes*/) {
   quality_level_ = std::clamp(level, 0, static_cast<int>(QualityLevels().size()) - 1);
 }
 
+void Display::SetUiScale(float scale) { ui_scale_ = scale > 0 ? std::clamp(scale, 0.75f, 2.0f) : 0; }
+
+void Display::SetRenderScaleChoice(float scale) {
+  render_scale_choice_ = scale > 0 ? std::clamp(scale, 0.5f, 1.0f) : 0;
+}
+
+void Display::SetFrameCap(int fps) { frame_cap_ = fps > 0 ? std::clamp(fps, 10, 1000) : 0; }
+
 void Display::SetScreenSize(int width, int height, float dpi_scale) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);

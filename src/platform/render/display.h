@@ -46,6 +46,17 @@ class Display {
 
   bool vSync = true;
 
+  // The player's own choices on top of the quality level, kept in the settings store by
+  // platform/app/display_settings.h. The setters clamp to what the menu offers.
+  float uiScale() const { return ui_scale_; }            // 0: follow the screen's density
+  void SetUiScale(float scale);                           // 0, or 0.75..2
+  float renderScaleChoice() const { return render_scale_choice_; }  // 0: the quality level's own
+  void SetRenderScaleChoice(float scale);                 // 0, or 0.5..1
+  // The fraction of the screen's pixels the 3D image is drawn at.
+  float renderScale() const { return render_scale_choice_ > 0 ? render_scale_choice_ : quality().renderScale; }
+  int frameCap() const { return frame_cap_; }             // 0: no cap; else frames a second at most
+  void SetFrameCap(int fps);                              // 0, or 10..1000
+
   // Presenter side.
   void SetScreenSize(int width, int height, float dpi_scale = 1);
 
@@ -54,6 +65,9 @@ class Display {
   float dpi_scale_ = 1;
   bool full_screen_ = false;
   int quality_level_ = 1;  // the level a first start of the game settles on
+  float ui_scale_ = 0;
+  float render_scale_choice_ = 0;
+  int frame_cap_ = 0;
 };
 
 }  // namespace furrow

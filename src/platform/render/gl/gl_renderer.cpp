@@ -461,11 +461,12 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   s.max_local = std::min(q.maxLocalLights, shaders::kMaxLocalLights);
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.renderScale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.renderScale)));
+  const float render_scale = display.renderScale();
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * render_scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * render_scale)));
   if (!s.frame.Ensure(width, height, 0, false)) return;
   // Multisampling needs an unscaled image to resolve into the frame in one copy.
-  const int samples = q.renderScale == 1.0f ? q.msaaSamples : 0;
+  const int samples = render_scale == 1.0f ? q.msaaSamples : 0;
   if (!s.scene.Ensure(sw, sh, samples, true) && !s.scene.Ensure(sw, sh, 0, true)) return;
 
   // The UI and the blur bind programs and textures of their own between frames.
