@@ -47,10 +47,12 @@ int DrawGallery(const TempDir& dir) {
   return RunGallery(options, hooks);
 }
 
-TEST(Gallery, DrawsEachViewInColourOrAsASilhouette) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  {
+// Drawing needs a real OpenGL context on the offscreen driver.
+class GalleryDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
     auto probe = CreateWindowPresenter();
     std::string error;
     PresenterOptions po;
@@ -58,8 +60,11 @@ TEST(Gallery, DrawsEachViewInColourOrAsASilhouette) {
     po.height = 64;
     FURROW_REQUIRE_GL(probe->Open(po, error), error);
     probe->Close();
+    RegisterRenderComponents();
   }
-  RegisterRenderComponents();
+};
+
+TEST_F(GalleryDrawing, DrawsEachViewInColourOrAsASilhouette) {
   TempDir dir;
   WriteAssets(dir, R"([{"name": "crate", "object": {"template": "Crate"}, "lookAt": "Lid", "yaw": 30, "pitch": 10, "distance": 6},
                        {"name": "crate-silhouette", "object": {"template": "Crate"}, "lookAt": "Lid", "distance": 6, "silhouette": true},
@@ -82,19 +87,7 @@ TEST(Gallery, DrawsEachViewInColourOrAsASilhouette) {
   EXPECT_GT(aimed.r, aimed.b + 0.2f);
 }
 
-TEST(Gallery, ASceneViewRunsItsScriptAndTurnsBeforeTheCameraPoseIsDrawn) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  {
-    auto probe = CreateWindowPresenter();
-    std::string error;
-    PresenterOptions po;
-    po.width = 64;
-    po.height = 64;
-    FURROW_REQUIRE_GL(probe->Open(po, error), error);
-    probe->Close();
-  }
-  RegisterRenderComponents();
+TEST_F(GalleryDrawing, ASceneViewRunsItsScriptAndTurnsBeforeTheCameraPoseIsDrawn) {
   TempDir dir;
   WriteAssets(dir, R"([{"name": "yard", "scene": "Yard", "camera": {"position": [0, 0, -10], "lookAt": [0, 0, 0]},
                         "script": [{"do": "set", "path": "/Eye", "field": "Camera.backgroundColor", "value": [0, 1, 0]}]},
