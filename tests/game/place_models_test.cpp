@@ -34,13 +34,13 @@ struct Prop {
 
 // Budgets a little above what the models are, so growth is a decision, not an accident.
 const Prop kProps[] = {
-    {"House", 700, ""},       {"Barn", 1000, ""},        {"Shed", 500, ""},        {"Silo", 1000, ""},
-    {"FuelStation", 800, ""}, {"Stable", 600, ""},       {"Coop", 200, ""},        {"Trough", 80, ""},
-    {"HayBale", 50, ""},      {"LogStack", 280, ""},     {"Sawmill", 320, ""},     {"Hedge", 24, ""},
-    {"Rock", 30, ""},         {"Sign", 130, ""},         {"StreetLamp", 60, "Post"}, {"PowerPole", 100, "Pole"},
-    {"PineTree", 40, "Trunk"}, {"Tree", 45, "Trunk"},    {"EdgePine", 40, nullptr}, {"Cow", 260, nullptr},
-    {"Sheep", 170, nullptr},  {"Chicken", 130, nullptr}, {"FenceSection", 24, nullptr}, {"FarmGate", 180, nullptr},
-    {"RoadTile", 10, nullptr}, {"RoadMark", 2, nullptr}, {"Pond", 520, nullptr},
+    {"House", 700, ""},          {"Barn", 1000, ""},        {"Shed", 500, ""},         {"Silo", 800, ""},
+    {"WeighOffice", 110, ""},    {"FuelStation", 800, ""},  {"Stable", 600, ""},       {"Coop", 200, ""},
+    {"Trough", 80, ""},          {"HayBale", 50, ""},       {"LogStack", 280, ""},     {"Sawmill", 320, ""},
+    {"Hedge", 24, ""},           {"Rock", 30, ""},          {"Sign", 130, ""},         {"StreetLamp", 60, "Post"},
+    {"PowerPole", 100, "Pole"},  {"PineTree", 40, "Trunk"}, {"Tree", 45, "Trunk"},     {"EdgePine", 40, nullptr},
+    {"Cow", 260, nullptr},       {"Sheep", 170, nullptr},   {"Chicken", 130, nullptr}, {"FenceSection", 24, nullptr},
+    {"FarmGate", 180, nullptr},  {"RoadTile", 10, nullptr}, {"RoadMark", 2, nullptr},  {"Pond", 520, nullptr},
 };
 
 BoundingBox Grow(BoundingBox box, Vector3 p) {
