@@ -21,10 +21,18 @@ float Stored(const SettingsStore& store, std::string_view key, float fallback, f
 CameraComfort ReadCameraComfort(const SettingsStore* store) {
   CameraComfort c;
   if (!store) return c;
-  c.distance = Stored(*store, store_keys::kCameraDistance, c.distance, 0.6f, 1.6f);
-  c.fieldOfView = Stored(*store, store_keys::kFieldOfView, c.fieldOfView, 50, 80);
+  c.distance = Stored(*store, store_keys::kCameraDistance, c.distance, kCameraDistanceMin, kCameraDistanceMax);
+  c.fieldOfView = Stored(*store, store_keys::kFieldOfView, c.fieldOfView, kFieldOfViewMin, kFieldOfViewMax);
   c.shake = Stored(*store, store_keys::kCameraShake, c.shake, 0, 1);
   return c;
+}
+
+void SaveCameraComfort(SettingsStore& store, const CameraComfort& comfort) {
+  SettingsBatch batch(store);
+  store.SetFloat(store_keys::kCameraDistance, comfort.distance);
+  store.SetFloat(store_keys::kFieldOfView, comfort.fieldOfView);
+  store.SetFloat(store_keys::kCameraShake, comfort.shake);
+  batch.Commit();
 }
 
 }  // namespace furrow
