@@ -136,7 +136,7 @@ void BindingsPanel::ChoosePadButton(std::string action) {
 void BindingsPanel::BeginWait(Waiting what, const std::string& action) {
   waiting_ = what;
   waitingAction_ = action;
-  listening_ = false;
+  chosenInFrame_ = world().clock().frameCount;
   SetText(promptTitle, ActionLabel(action));
   SetText(promptText, std::string(what == Waiting::Key ? "Press a key." : "Press a pad button.") + "\n" + kCancelHint);
   SetShown(prompt, true);
@@ -160,12 +160,7 @@ void BindingsPanel::EndWait(const std::string& message) {
 }
 
 void BindingsPanel::Update() {
-  if (!waiting()) return;
-  if (!listening_) {
-    listening_ = true;
-    return;
-  }
-  ReadWaitingPress();
+  if (waiting() && world().clock().frameCount > chosenInFrame_) ReadWaitingPress();
 }
 
 void BindingsPanel::ReadWaitingPress() {

@@ -78,7 +78,7 @@ class BindingsPanel final : public Component {
   std::vector<Row> rows_;
   std::vector<std::pair<std::string, Ref<Button>>> presets_;
   Waiting waiting_ = Waiting::None;
-  bool listening_ = false;  // from the frame after the choice: the press that chose is no binding
+  long chosenInFrame_ = 0;  // presses count from the next frame on: the one that chose is no binding
   std::string waitingAction_;
   // The cell whose control the last binding moved away.
   std::string lostAction_;
