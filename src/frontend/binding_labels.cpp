@@ -67,4 +67,6 @@ std::string PadButtonLabel(PadButton button) {
   }
 }
 
+std::string PresetLabel(std::string_view preset) { return Upper(preset); }
+
 }  // namespace furrow

@@ -1,5 +1,5 @@
 #pragma once
-// What the controls screen calls the player's actions, keys and pad buttons. Pad buttons are
+// What the controls screen calls the player's actions, keys, pad buttons and presets. Pad buttons are
 // named by where they sit (the bottom face button is "A" whatever its label says), as the
 // controls table does.
 #include <string>
@@ -16,5 +16,7 @@ std::string ActionLabel(std::string_view action);
 std::string KeyLabel(Key key);
 // "A", "LB", "D-PAD UP", "START"; "NONE" for no button.
 std::string PadButtonLabel(PadButton button);
+// A preset's button: "LEFT HAND".
+std::string PresetLabel(std::string_view preset);
 
 }  // namespace furrow

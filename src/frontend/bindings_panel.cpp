@@ -1,6 +1,5 @@
 #include "frontend/bindings_panel.h"
 
-#include <cctype>
 #include <utility>
 
 #include "economy/shown.h"
@@ -61,7 +60,10 @@ bool SameBindings(const ActionMap& a, const ActionMap& b) {
 
 void BindingsPanel::OnEnable() {
   UseGameActions(world().input());
-  if (rows_.empty()) BuildRows();
+  if (rows_.empty()) {
+    BuildRows();
+    BuildPresets();
+  }
   lostAction_.clear();
   ShowStatus("Choose a key or a pad button to bind it anew.", false);
   Refresh();
@@ -71,16 +73,17 @@ void BindingsPanel::OnDisable() {
   if (waiting()) EndWait("");
 }
 
+// The copies call the panel through a handle: a click that outlives it does nothing.
 void BindingsPanel::BuildRows() {
   SceneObject* row = rowTemplate.get();
   if (!row) return;
   const RectTransform* placed = row->GetComponent<RectTransform>();
   const Vector2 first = placed ? placed->anchoredPosition : Vector2{};
-  Transform* parent = row->transform().parent();
   const int perColumn = rowsPerColumn > 0 ? rowsPerColumn : 1;
+  const Ref<BindingsPanel> self(this);
   int i = 0;
   for (const BoundAction& a : world().input().actions().actions()) {
-    SceneObject* copy = world().scenes().Instantiate(*row, parent);
+    SceneObject* copy = world().scenes().Instantiate(*row, row->transform().parent());
     if (!copy) return;  // logged
     copy->name = a.name;
     if (auto* rect = copy->GetComponent<RectTransform>())
@@ -89,33 +92,35 @@ void BindingsPanel::BuildRows() {
     if (Text* name = ChildComponent<Text>(*copy, "Name")) name->text = ActionLabel(a.name);
     Row r{a.name, ChildComponent<Button>(*copy, "Key"), ChildComponent<Button>(*copy, "Pad")};
     const std::string action = a.name;
-    if (Button* key = r.key.get()) key->onClick.AddListener([this, action] { ChooseKey(action); });
-    if (Button* pad = r.pad.get()) pad->onClick.AddListener([this, action] { ChoosePadButton(action); });
+    if (Button* key = r.key.get())
+      key->onClick.AddListener([self, action] { if (BindingsPanel* p = self.get()) p->ChooseKey(action); });
+    if (Button* pad = r.pad.get())
+      pad->onClick.AddListener([self, action] { if (BindingsPanel* p = self.get()) p->ChoosePadButton(action); });
     rows_.push_back(std::move(r));
     copy->SetActive(true);
     ++i;
   }
-  if (SceneObject* preset = presetTemplate.get()) {
-    const RectTransform* at = preset->GetComponent<RectTransform>();
-    const Vector2 start = at ? at->anchoredPosition : Vector2{};
-    int n = 0;
-    for (const BindingPreset& p : BindingPresets()) {
-      if (p.bindings.empty()) continue;  // the defaults: the reset button
-      SceneObject* copy = world().scenes().Instantiate(*preset, preset->transform().parent());
-      if (!copy) return;
-      copy->name = std::string(p.name);
-      if (auto* rect = copy->GetComponent<RectTransform>())
-        rect->anchoredPosition = start + presetStep * static_cast<float>(n++);
-      if (Text* label = ChildComponent<Text>(*copy, "Label")) {
-        label->text = std::string(p.name);
-        for (char& c : label->text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      }
-      Button* button = copy->GetComponent<Button>();
-      const std::string name(p.name);
-      if (button) button->onClick.AddListener([this, name] { ApplyPreset(name); });
-      presets_.emplace_back(name, button);
-      copy->SetActive(true);
-    }
+}
+
+void BindingsPanel::BuildPresets() {
+  SceneObject* preset = presetTemplate.get();
+  if (!preset) return;
+  const RectTransform* placed = preset->GetComponent<RectTransform>();
+  const Vector2 first = placed ? placed->anchoredPosition : Vector2{};
+  const Ref<BindingsPanel> self(this);
+  int n = 0;
+  for (const BindingPreset& p : BindingPresets()) {
+    if (p.bindings.empty()) continue;  // the defaults: the reset button
+    SceneObject* copy = world().scenes().Instantiate(*preset, preset->transform().parent());
+    if (!copy) return;
+    copy->name = std::string(p.name);
+    if (auto* rect = copy->GetComponent<RectTransform>()) rect->anchoredPosition = first + presetStep * static_cast<float>(n++);
+    if (Text* label = ChildComponent<Text>(*copy, "Label")) label->text = PresetLabel(p.name);
+    Button* button = copy->GetComponent<Button>();
+    const std::string name(p.name);
+    if (button) button->onClick.AddListener([self, name] { if (BindingsPanel* panel = self.get()) panel->ApplyPreset(name); });
+    presets_.emplace_back(name, button);
+    copy->SetActive(true);
   }
 }
 
@@ -177,13 +182,13 @@ void BindingsPanel::ReadWaitingPress() {
       SetText(promptText, KeyLabel(key) + " " + use + ": choose another key.\n" + kCancelHint);
       return;
     }
-    Bound(map.BindKey(waitingAction_, key));
+    ReportBinding(map.BindKey(waitingAction_, key));
   } else if (waiting_ == Waiting::PadButton && button != PadButton::None) {
-    Bound(map.BindButton(waitingAction_, button));
+    ReportBinding(map.BindButton(waitingAction_, button));
   }
 }
 
-void BindingsPanel::Bound(const std::string& lost) {
+void BindingsPanel::ReportBinding(const std::string& lost) {
   const ActionMap& map = world().input().actions();
   const BoundAction* a = map.Find(waitingAction_);
   if (!a) return;
@@ -202,7 +207,7 @@ void BindingsPanel::ApplyPreset(std::string preset) {
   if (waiting()) return;
   if (!ApplyBindingPreset(world().input().actions(), preset)) return;
   lostAction_.clear();
-  Saved("The " + preset + " bindings.");
+  Saved("The " + preset + " preset.");
 }
 
 void BindingsPanel::ResetToDefaults() {
@@ -226,12 +231,12 @@ void BindingsPanel::ShowStatus(const std::string& message, bool conflict) {
   }
 }
 
-void BindingsPanel::ShowCell(const Ref<Button>& cell, const std::string& label, bool waiting, bool lost) const {
+void BindingsPanel::ShowCell(const Ref<Button>& cell, const std::string& label, bool waits, bool lost) const {
   const Button* button = cell.get();
   if (!button) return;
-  if (Text* text = ChildComponent<Text>(button->sceneObject(), "Label")) text->text = waiting ? "..." : label;
+  if (Text* text = ChildComponent<Text>(button->sceneObject(), "Label")) text->text = waits ? "..." : label;
   if (auto* image = button->sceneObject().GetComponent<Image>())
-    image->color = waiting ? waitingColor : lost ? lostColor : cellColor;
+    image->color = waits ? waitingColor : lost ? lostColor : cellColor;
 }
 
 void BindingsPanel::Refresh() {

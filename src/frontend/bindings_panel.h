@@ -65,14 +65,15 @@ class BindingsPanel final : public Component {
     Ref<Button> key, pad;
   };
   void BuildRows();
+  void BuildPresets();
   void BeginWait(Waiting what, const std::string& action);
   void EndWait(const std::string& message);
   void ReadWaitingPress();
-  void Bound(const std::string& lost);
+  void ReportBinding(const std::string& lost);
   void Saved(const std::string& message, bool conflict = false);
   void ShowStatus(const std::string& message, bool conflict);
   void Refresh();
-  void ShowCell(const Ref<Button>& cell, const std::string& label, bool waiting, bool lost) const;
+  void ShowCell(const Ref<Button>& cell, const std::string& label, bool waits, bool lost) const;
   const Row* FindRow(const std::string& action) const;
 
   std::vector<Row> rows_;
