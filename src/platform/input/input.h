@@ -37,6 +37,9 @@ class Input {
   bool GetKey(Key key) const { return keys_[Index(key)].down; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)].pressed_this_frame; }
   bool GetKeyUp(Key key) const { return keys_[Index(key)].released_this_frame; }
+  // The key that went down this frame (the first in the list's order when several did), or
+  // Key::None: what a settings screen binds when it waits for the next key pressed.
+  Key keyPressedThisFrame() const { return first_key_pressed_; }
   // Smoothed axis in -1..1: "Horizontal" (A/D, Left/Right; the gamepad's left stick) or
   // "Vertical" (W/S, Up/Down; the gamepad's triggers). The pad counts while it was used last.
   float GetAxis(std::string_view axis) const;
@@ -116,6 +119,7 @@ class Input {
   float RawAxis(const AxisState& a) const;
 
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  Key first_key_pressed_ = Key::None;
   std::array<bool, 3> mouse_buttons_{};
   Vector2 mouse_position_;
   Vector3 acceleration_{0, 0, -1};
