@@ -242,6 +242,7 @@ struct GlRenderer::State {
   TexturePtr white, glow;
   Target scene, frame, blur_a, blur_b;
   int frame_count = 0;
+  FrameStats frame_stats;  // of the frame being drawn, then of the last one
   unsigned view_stamp = 0;
   GLuint bound_main = ~0u, bound_work = ~0u;
   long seen_texture_binds = 0;
@@ -320,6 +321,7 @@ GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 GlRenderer::~GlRenderer() = default;
 
 const gl::RenderStats& GlRenderer::stats() const { return s_->cache.stats; }
+const FrameStats& GlRenderer::frameStats() const { return s_->frame_stats; }
 
 bool GlRenderer::Init(bool gles, std::string& error) {
   if (s_->ready) return true;
@@ -485,6 +487,7 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  s.frame_stats = {};
   s.MakePendingPixels(scene);
   for (const FrameScene::View& view : scene.views) s.DrawView(scene, view);
 
@@ -633,6 +636,7 @@ void GlRenderer::State::AddDraw(std::vector<Draw>& into, Renderer& r, const Boun
     d.lights = PickLights(box, r.sceneObject().layer);
     d.instance = static_cast<int>(instances.size() / kInstanceFloats);
     PushInstance(model);
+    ++frame_stats.meshes;
   } else if (r.kind() == RendererKind::Sprite) {
     auto& sr = static_cast<SpriteRenderer&>(r);
     d.gpu = cache.Mesh(quad);
@@ -678,6 +682,8 @@ void GlRenderer::State::DrawInstanced(const gl::GpuMesh& gpu, int first_instance
   glBindVertexArray(0);
   ++cache.stats.draws;
   cache.stats.instances += count;
+  ++frame_stats.draws;
+  frame_stats.triangles += static_cast<long>(gpu.index_count / 3) * count;
 }
 
 void GlRenderer::State::DrawBatches() {
@@ -814,6 +820,8 @@ void GlRenderer::State::DrawSky(const Material& m, const glm::mat4& proj) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++cache.stats.draws;
+  ++frame_stats.draws;
+  ++frame_stats.triangles;
 }
 
 void GlRenderer::State::CollectLights(const FrameScene& scene, const Camera& cam) {
@@ -1026,6 +1034,8 @@ void GlRenderer::State::FlushDynamic(GLenum mode) {
                GL_STREAM_DRAW);
   glDrawArrays(mode, 0, static_cast<GLsizei>(dynamic.size()));
   glBindVertexArray(0);
+  ++frame_stats.draws;
+  if (mode == GL_TRIANGLES) frame_stats.triangles += static_cast<long>(dynamic.size() / 3);
   dynamic.clear();
   ++cache.stats.draws;
 }
@@ -1140,6 +1150,7 @@ void GlRenderer::State::FullScreen(gl::Program& program) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++cache.stats.draws;
+  ++frame_stats.draws;
 }
 
 void GlRenderer::State::Blur(const BlurEffect& effect) {
