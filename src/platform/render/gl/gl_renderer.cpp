@@ -279,6 +279,16 @@ struct GlRenderer::State {
 
   std::vector<const Texture*> pending_pixels;
 
+  // When each camera drawing into a texture last drew and last ran, by its serial.
+  struct TargetCamera {
+    const Texture* target = nullptr;
+    int drawn = -1000, seen = -1000;
+  };
+  std::unordered_map<uint64_t, TargetCamera> target_cameras;
+  // Whether a camera drawing into a texture draws this frame: at once when it starts (or turns
+  // to another texture), then every `every`-th frame; the texture keeps its picture between.
+  bool TargetDue(const Camera& cam, int every);
+
   bool Build(std::string& error);
   // Paints, side by side on several threads, the generated textures this frame is the first
   // to draw (the first frame of a scene meets most of them at once).
@@ -489,7 +499,16 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
 
   s.frame_stats = {};
   s.MakePendingPixels(scene);
-  for (const FrameScene::View& view : scene.views) s.DrawView(scene, view);
+  for (const FrameScene::View& view : scene.views) {
+    if (view.camera->targetTexture) {
+      if (!s.TargetDue(*view.camera, q.targetRefreshFrames)) {
+        ++s.frame_stats.targetViewsKept;
+        continue;
+      }
+      ++s.frame_stats.targetViews;
+    }
+    s.DrawView(scene, view);
+  }
 
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
@@ -501,7 +520,20 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   glViewport(0, 0, width, height);
 
   // Free what belonged to meshes and textures that are gone, now and then.
-  if (++s.frame_count % 120 == 0) s.cache.Sweep();
+  if (++s.frame_count % 120 == 0) {
+    s.cache.Sweep();
+    std::erase_if(s.target_cameras, [&s](const auto& entry) { return s.frame_count - entry.second.seen > 120; });
+  }
+}
+
+bool GlRenderer::State::TargetDue(const Camera& cam, int every) {
+  TargetCamera& t = target_cameras[cam.serial()];
+  const bool fresh = t.target != cam.targetTexture.get() || t.seen < frame_count - 1;
+  t.seen = frame_count;
+  t.target = cam.targetTexture.get();
+  if (!fresh && frame_count - t.drawn < std::max(every, 1)) return false;
+  t.drawn = frame_count;
+  return true;
 }
 
 void GlRenderer::BindFrameTarget() {
@@ -555,7 +587,8 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
 
-  const float far_scale = display->quality().drawDistanceScale;
+  const QualityLevel& quality = display->quality();
+  const float far_scale = quality.drawDistanceScale;
   const glm::mat4 proj = ProjectionMatrix(cam, v.aspect, far_scale);
   view = ViewMatrix(cam);
   view_proj = proj * view;
@@ -575,8 +608,13 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
     const BoundingBox& box = scene.bounds[static_cast<size_t>(i)];
     if (!frustum.Intersects(box)) continue;  // beyond the quality level's draw distance
     if (rend->kind() == RendererKind::Mesh) {
-      const Material& m = static_cast<MeshRenderer*>(rend)->drawMaterialRef();
+      const auto& mr = static_cast<const MeshRenderer&>(*rend);
+      const Material& m = mr.drawMaterialRef();
       if (m.shader == ShaderKind::Sky) continue;
+      if (mr.detail && mr.detailRank() >= quality.detailShare) {
+        ++frame_stats.detailSkipped;
+        continue;
+      }
       AddDraw(m.isTransparent() ? blended : opaque, *rend, box);
     } else {
       AddDraw(blended, *rend, box);

@@ -1,0 +1,151 @@
+// The quality levels change what the renderer does, read from the frame's figures: how many of
+// the detail props it draws (the same ones every frame, and at once when the level changes),
+// how often a camera drawing into a texture redraws, where far props turn into quads, which
+// shadows it draws.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "offscreen_gl.h"
+#include "platform/geometry/mesh_shapes.h"
+#include "platform/render/camera.h"
+#include "platform/render/display.h"
+#include "platform/render/frame_scene.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/scene/world.h"
+#include "support/gl_required.h"
+
+namespace furrow::test {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+constexpr int kLow = 0, kMedium = 1, kHigh = 2;
+
+class QualityLevels : public testing::Test {
+ protected:
+  void SetUp() override {
+    FURROW_REQUIRE_GL(gl_.ok(), gl_.error());
+    std::string error;
+    ASSERT_TRUE(renderer_.Init(false, error)) << error;
+    display_.SetScreenSize(kW, kH);
+    world_.SetService(&display_);
+    world_.SetService(&settings_);
+    SceneObject& cam = world_.CreateObject("Camera");
+    cam.transform().SetPosition({0, 30, -40});
+    cam.transform().LookAt({0, 0, 20});
+    camera_ = &cam.AddComponent<Camera>();
+    camera_->farClipPlane = 1000;
+    SceneObject& sun = world_.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50, 30, 0});
+    sun.AddComponent<Light>().type = LightType::Directional;
+  }
+
+  // A grid of small posts in view, every one a detail prop.
+  std::vector<MeshRenderer*> AddDetailPosts(int count) {
+    auto post = shapes::Box({0.4f, 1.0f, 0.4f});
+    auto m = std::make_shared<Material>();
+    std::vector<MeshRenderer*> posts;
+    for (int i = 0; i < count; ++i) {
+      SceneObject& p = world_.CreateObject("Post");
+      p.transform().SetPosition({-20.0f + 2.0f * static_cast<float>(i % 20), 0.5f, 2.0f * static_cast<float>(i / 20)});
+      p.AddComponent<MeshFilter>().mesh = post;
+      MeshRenderer& r = p.AddComponent<MeshRenderer>();
+      r.material = m;
+      r.detail = true;
+      posts.push_back(&r);
+    }
+    return posts;
+  }
+
+  Camera& AddMapCamera() {
+    SceneObject& map = world_.CreateObject("Map Camera");
+    map.transform().SetPosition({0, 50, 10});
+    map.transform().SetEulerAngles({90, 0, 0});
+    Camera& c = map.AddComponent<Camera>();
+    c.targetTexture = Texture::CreateRenderTarget("Map", 64, 64);
+    c.clearFlags = CameraClearFlags::SolidColor;
+    c.cullingMask = 0;
+    return c;
+  }
+
+  const FrameStats& Render() {
+    visibility_.Run(world_, frame_, true);
+    renderer_.RenderFrame(frame_, settings_, display_, kW, kH);
+    return renderer_.frameStats();
+  }
+
+  OffscreenGl gl_;
+  GlRenderer renderer_;
+  World world_;
+  Display display_;
+  RenderSettings settings_;
+  VisibilityPass visibility_;
+  FrameScene frame_;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(QualityLevels, EachLevelDrawsItsShareOfTheDetailPropsAlwaysTheSameOnes) {
+  constexpr int kPosts = 400;
+  const std::vector<MeshRenderer*> posts = AddDetailPosts(kPosts);
+  for (int level : {kLow, kMedium, kHigh}) {
+    display_.SetQualityLevel(level);
+    const float share = display_.quality().detailShare;
+    const FrameStats drawn = Render();
+    EXPECT_EQ(drawn.meshes + drawn.detailSkipped, kPosts) << "every post is in view at level " << level;
+    EXPECT_NEAR(drawn.meshes, share * kPosts, 0.08 * kPosts) << "level " << level;
+    // The same posts are left out frame after frame, and a higher level keeps every post a
+    // lower one drew.
+    std::set<const MeshRenderer*> kept;
+    for (const MeshRenderer* p : posts)
+      if (p->detailRank() < share) kept.insert(p);
+    EXPECT_EQ(static_cast<int>(kept.size()), drawn.meshes);
+    EXPECT_EQ(Render().meshes, drawn.meshes) << "the next frame draws as many";
+  }
+  display_.SetQualityLevel(kLow);
+  const int low = Render().meshes;
+  display_.SetQualityLevel(kHigh);
+  EXPECT_EQ(Render().meshes, kPosts) << "raising the level shows them at the next frame";
+  EXPECT_LT(low, kPosts / 2);
+  // A post moved elsewhere is ranked by its new spot; one put back has its old rank again.
+  MeshRenderer& moved = *posts.front();
+  const float rank = moved.detailRank();
+  moved.transform().SetPosition({31.3f, 0.5f, 7.7f});
+  const float elsewhere = moved.detailRank();
+  moved.transform().SetPosition({-20, 0.5f, 0});
+  EXPECT_FLOAT_EQ(moved.detailRank(), rank);
+  EXPECT_NE(elsewhere, rank);
+}
+
+TEST_F(QualityLevels, ACameraDrawingIntoATextureRedrawsEveryFewFramesByLevel) {
+  Camera& map = AddMapCamera();
+  struct Case {
+    int level, frames, redraws;
+  } cases[] = {{kHigh, 6, 6}, {kMedium, 6, 3}, {kLow, 6, 2}};
+  for (const Case& c : cases) {
+    display_.SetQualityLevel(c.level);
+    Render();  // the change itself; any six frames after it hold the same count
+    int redraws = 0, kept = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      const FrameStats& f = Render();
+      redraws += f.targetViews;
+      kept += f.targetViewsKept;
+    }
+    EXPECT_EQ(redraws, c.redraws) << "level " << c.level;
+    EXPECT_EQ(redraws + kept, c.frames);
+  }
+  // At the lowest level a camera that starts, or turns to another texture, draws at once.
+  display_.SetQualityLevel(kLow);
+  map.SetEnabled(false);
+  Render();
+  map.SetEnabled(true);
+  EXPECT_EQ(Render().targetViews, 1) << "back after a pause";
+  map.targetTexture = Texture::CreateRenderTarget("Other Map", 64, 64);
+  EXPECT_EQ(Render().targetViews, 1) << "a new texture";
+  EXPECT_EQ(Render().targetViews, 0) << "then it waits its turn";
+}
+
+}  // namespace
+}  // namespace furrow::test
