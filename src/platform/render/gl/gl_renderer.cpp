@@ -22,6 +22,7 @@
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/outdoor_light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_math.h"
 #include "platform/render/render_settings.h"
@@ -39,9 +40,9 @@ namespace {
 // Uniform locations of a surface program, looked up once. The option uniforms exist only in
 // the generic program (-1, and ignored, in a combination's own).
 struct SurfaceUniforms {
-  int viewProj, uvTransform, mainTex, workTex, color, emission, vertexMode, lit, smoothness, ambient, dirCount,
-      dirDirection, dirColor, localCount, localPosition, localColor, localDirection, cameraPos, fogMode, fogParams,
-      fogColor;
+  int viewProj, uvTransform, mainTex, workTex, color, emission, vertexMode, lit, smoothness, skyFill, groundFill,
+      bounceTravel, bounceColor, dirCount, dirDirection, dirColor, localCount, localPosition, localColor,
+      localDirection, cameraPos, fogMode, fogParams, fogColor, fogSunColor, toSun;
   void Find(gl::Program& p) {
     viewProj = p.Uniform("u_viewProj");
     uvTransform = p.Uniform("u_uvTransform");
@@ -52,7 +53,10 @@ struct SurfaceUniforms {
     vertexMode = p.Uniform("u_vertexMode");
     lit = p.Uniform("u_lit");
     smoothness = p.Uniform("u_smoothness");
-    ambient = p.Uniform("u_ambient");
+    skyFill = p.Uniform("u_skyFill");
+    groundFill = p.Uniform("u_groundFill");
+    bounceTravel = p.Uniform("u_bounceTravel");
+    bounceColor = p.Uniform("u_bounceColor");
     dirCount = p.Uniform("u_dirCount");
     dirDirection = p.Uniform("u_dirDirection");
     dirColor = p.Uniform("u_dirColor");
@@ -64,6 +68,8 @@ struct SurfaceUniforms {
     fogMode = p.Uniform("u_fogMode");
     fogParams = p.Uniform("u_fogParams");
     fogColor = p.Uniform("u_fogColor");
+    fogSunColor = p.Uniform("u_fogSunColor");
+    toSun = p.Uniform("u_toSun");
   }
 };
 
@@ -105,21 +111,21 @@ constexpr int kInstanceFloats = 25;
 constexpr int kShadersBuiltPerFrame = 2;
 
 struct SkyUniforms {
-  int invViewProj, cameraPos, skyColor, horizonColor, groundColor, tint, sunDirection, sunColor, sunSize,
-      stars, fogAmount, fogColor;
+  int invViewProj, cameraPos, skyColor, horizonColor, groundColor, sunDirection, sunColor, sunSize, stars,
+      fogAmount, fogColor, fogSunColor;
   void Find(gl::Program& p) {
     invViewProj = p.Uniform("u_invViewProj");
     cameraPos = p.Uniform("u_cameraPos");
     skyColor = p.Uniform("u_skyColor");
     horizonColor = p.Uniform("u_horizonColor");
     groundColor = p.Uniform("u_groundColor");
-    tint = p.Uniform("u_tint");
     sunDirection = p.Uniform("u_sunDirection");
     sunColor = p.Uniform("u_sunColor");
     sunSize = p.Uniform("u_sunSize");
     stars = p.Uniform("u_stars");
     fogAmount = p.Uniform("u_fogAmount");
     fogColor = p.Uniform("u_fogColor");
+    fogSunColor = p.Uniform("u_fogSunColor");
   }
 };
 
@@ -252,6 +258,7 @@ struct GlRenderer::State {
   glm::mat4 view{1.0f};
   Vector3 camera_pos;
   ViewLights lights;
+  OutdoorLight outdoor;  // the sun, the sky's fills and the bounce for this view
   const Display* display = nullptr;
   const RenderSettings* settings = nullptr;
   int max_local = 4;
@@ -301,7 +308,7 @@ struct GlRenderer::State {
   // Clears the view; true when the sky is to be drawn after the opaque things.
   bool ClearView(const Camera& cam);
   bool camera_fog = true;  // the view being drawn shows the scene's fog
-  void DrawSky(const Material& sky, const glm::mat4& proj);
+  void DrawSky(const glm::mat4& proj);
   void CollectLights(const FrameScene& scene, const Camera& cam);
   LightPick PickLights(const BoundingBox& box, int layer) const;
   shaders::SurfaceVariant VariantFor(const Material& m, int lit, int vertex_mode, const LightPick& lights,
@@ -442,10 +449,16 @@ void GlRenderer::State::Use(SurfaceProgram& p) {
   p.has_lights = false;
   glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(view_proj));
   glUniform3f(p.u.cameraPos, camera_pos.x, camera_pos.y, camera_pos.z);
-  const Color amb = Linear(settings->ambientLight), fog = Linear(settings->fogColor);
-  glUniform3f(p.u.ambient, amb.r, amb.g, amb.b);
+  const OutdoorLight& o = outdoor;
+  glUniform3f(p.u.skyFill, o.skyFill.r, o.skyFill.g, o.skyFill.b);
+  glUniform3f(p.u.groundFill, o.groundFill.r, o.groundFill.g, o.groundFill.b);
+  glUniform3f(p.u.bounceTravel, o.bounceTravel.x, o.bounceTravel.y, o.bounceTravel.z);
+  glUniform3f(p.u.bounceColor, o.bounce.r, o.bounce.g, o.bounce.b);
+  const Color fog = Linear(settings->fogColor), sun_fog = Linear(o.fogTowardSun);
   glUniform3f(p.u.fogParams, settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance);
   glUniform3f(p.u.fogColor, fog.r, fog.g, fog.b);
+  glUniform3f(p.u.fogSunColor, sun_fog.r, sun_fog.g, sun_fog.b);
+  glUniform3f(p.u.toSun, -o.sunTravel.x, -o.sunTravel.y, -o.sunTravel.z);
 }
 
 void GlRenderer::Shutdown() {
@@ -597,6 +610,7 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   ++view_stamp;
   const Frustum frustum = Frustum::FromMatrix(view_proj);
   CollectLights(scene, cam);
+  outdoor = ResolveOutdoorLight(*settings, lights.directional.empty() ? nullptr : lights.directional.front());
   const bool sky_after = ClearView(cam);
 
   // Sort what the camera sees: opaque meshes into batches, everything blended apart.
@@ -629,7 +643,7 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   DrawBatches();
   // The sky only where nothing opaque stands: most of the screen is spared its shading.
   if (sky_after) {
-    DrawSky(*settings->skybox, proj);
+    DrawSky(proj);
     current = nullptr;
   }
 
@@ -817,7 +831,7 @@ bool GlRenderer::State::ClearView(const Camera& cam) {
   return false;
 }
 
-void GlRenderer::State::DrawSky(const Material& m, const glm::mat4& proj) {
+void GlRenderer::State::DrawSky(const glm::mat4& proj) {
   sky.Use();
   // The sky sits at infinity: rotation only, so the camera's position never moves it.
   glm::mat4 rotation_only = view;
@@ -825,29 +839,21 @@ void GlRenderer::State::DrawSky(const Material& m, const glm::mat4& proj) {
   const glm::mat4 inv = glm::inverse(proj * rotation_only);
   glUniformMatrix4fv(ku.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
   glUniform3f(ku.cameraPos, 0, 0, 0);
-  auto color = [&](int loc, const char* name, Color fallback) {
-    const Color c = m.HasColor(name) ? m.GetColor(name) : fallback;
-    glUniform3f(loc, c.r, c.g, c.b);
-  };
-  color(ku.skyColor, "_SkyColor", {0.32f, 0.52f, 0.85f});
-  color(ku.horizonColor, "_HorizonColor", {0.75f, 0.84f, 0.92f});
-  color(ku.groundColor, "_GroundColor", {0.36f, 0.36f, 0.33f});
-  const Color tint = m.GetColor("_Tint");
-  glUniform3f(ku.tint, tint.r * m.color.r, tint.g * m.color.g, tint.b * m.color.b);
-  Vector3 sun_dir{0, -1, 0};
-  Color sun_color = Color::Black();
-  if (!lights.directional.empty()) {
-    const Light* sun = lights.directional.front();
-    sun_dir = sun->transform().forward();
-    sun_color = sun->color * std::min(sun->intensity, 1.5f);
-  }
+  const SkyLook& look = outdoor.sky;
+  glUniform3f(ku.skyColor, look.zenith.r, look.zenith.g, look.zenith.b);
+  glUniform3f(ku.horizonColor, look.horizon.r, look.horizon.g, look.horizon.b);
+  glUniform3f(ku.groundColor, look.ground.r, look.ground.g, look.ground.b);
+  // The disc in the sun's own light (a screen colour again), gone once it has set.
+  const Vector3 sun_dir = outdoor.sunTravel;
+  const Color& sun = outdoor.sun;
   glUniform3f(ku.sunDirection, sun_dir.x, sun_dir.y, sun_dir.z);
-  glUniform3f(ku.sunColor, sun_color.r, sun_color.g, sun_color.b);
-  glUniform1f(ku.sunSize, m.GetFloat("_SunSize", 0.03f));
-  glUniform1f(ku.stars, m.GetFloat("_Stars", 0));
+  glUniform3f(ku.sunColor, std::sqrt(sun.r), std::sqrt(sun.g), std::sqrt(sun.b));
+  glUniform1f(ku.sunSize, look.sunSize);
+  glUniform1f(ku.stars, look.stars);
   const RenderSettings& rs = *settings;
-  glUniform1f(ku.fogAmount, rs.fog ? m.GetFloat("_HorizonFog", 0.85f) : 0.0f);
+  glUniform1f(ku.fogAmount, rs.fog ? look.horizonFog : 0.0f);
   glUniform3f(ku.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glUniform3f(ku.fogSunColor, outdoor.fogTowardSun.r, outdoor.fogTowardSun.g, outdoor.fogTowardSun.b);
   // At the far plane, behind everything drawn so far.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -983,7 +989,8 @@ void GlRenderer::State::SetLights(SurfaceProgram& p, const LightPick& pick) {
   for (int i = 0; i < pick.directional_count; ++i) {
     const Light* l = lights.directional[pick.directional[i]];
     const Vector3 d = l->transform().forward();
-    const Color c = Linear(l->color) * l->intensity;  // intensity scales light: it is linear already
+    // The strongest is the sun, lit as the outdoors has it; intensity scales linear light.
+    const Color c = pick.directional[i] == 0 ? outdoor.sun : Linear(l->color) * l->intensity;
     const float dv[3] = {d.x, d.y, d.z}, cv[3] = {c.r, c.g, c.b};
     std::copy(dv, dv + 3, dir_dir + 3 * i);
     std::copy(cv, cv + 3, dir_col + 3 * i);

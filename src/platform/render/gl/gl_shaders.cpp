@@ -55,7 +55,10 @@ uniform sampler2D u_workTex;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_smoothness;
-uniform vec3 u_ambient;
+uniform vec3 u_skyFill;            // the sky's light from above
+uniform vec3 u_groundFill;         // and off the ground from below
+uniform vec3 u_bounceTravel;       // the sun's light back off the ground, opposite the sun
+uniform vec3 u_bounceColor;
 uniform vec3 u_dirDirection[2];
 uniform vec3 u_dirColor[2];
 uniform vec4 u_localPosition[8];   // xyz, range
@@ -64,6 +67,8 @@ uniform vec4 u_localDirection[8];  // spot direction, cosine of the half angle
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogParams;          // density, start, end
 uniform vec3 u_fogColor;
+uniform vec3 u_fogSunColor;        // the fog looking straight at the sun
+uniform vec3 u_toSun;
 #ifdef GENERIC
 uniform int u_vertexMode;   // 0 none, 1 multiply, 2 blend toward the work texture
 uniform int u_lit;          // 0 unlit, 1 lit surface, 2 soft (smoke: lit without a facing)
@@ -104,8 +109,8 @@ void main() {
   }
   vec3 rgb = albedo.rgb + u_emission;
   if (LIT_MODE == 2) {
-    // A puff of smoke has no one facing: it takes the ambient and a share of every light.
-    vec3 light = u_ambient;
+    // A puff of smoke has no one facing: it takes the fills and a share of every light.
+    vec3 light = (u_skyFill + u_groundFill) * 0.5 + u_bounceColor * 0.3;
     for (int i = 0; i < DIR_COUNT; ++i) light += u_dirColor[i] * 0.6;
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       float r = length(u_localPosition[i].xyz - v_worldPos) / max(u_localPosition[i].w, 1e-4);
@@ -117,7 +122,10 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
-    vec3 diffuse = u_ambient;
+    // The sky from above, the ground from below, and the ground's bounce from the side away
+    // from the sun: shaded sides keep their shape instead of going flat.
+    vec3 diffuse = mix(u_groundFill, u_skyFill, n.y * 0.5 + 0.5);
+    diffuse += u_bounceColor * max(dot(n, -u_bounceTravel), 0.0);
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, u_smoothness);
     for (int i = 0; i < DIR_COUNT; ++i) {
@@ -142,7 +150,15 @@ void main() {
     }
     rgb = albedo.rgb * diffuse + specular + u_emission;
   }
-  if (FOG_MODE != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
+  if (FOG_MODE != 0) {
+    // The haze glows in the sun's colour toward the sun.
+    vec3 toPixel = v_worldPos - u_cameraPos;
+    float d = length(toPixel);
+    float sunward = max(dot(toPixel, u_toSun) / max(d, 1e-4), 0.0);
+    sunward *= sunward;
+    vec3 fog = mix(u_fogColor, u_fogSunColor, sunward * sunward);
+    rgb = mix(fog, rgb, FogFactor(d));
+  }
   o_color = vec4(sqrt(max(rgb, vec3(0.0))), albedo.a);
 }
 )";
@@ -155,7 +171,8 @@ std::string SurfaceVariant::Defines() const {
          std::to_string(mainTexture ? 1 : 0) + "\n";
 }
 
-// The sky: one triangle over the whole view; each pixel looks up its view direction.
+// The sky: one triangle over the whole view; each pixel looks up its view direction. Its colours
+// come worked out (outdoor_light.h: the day and night run one sky into the next).
 const char* const kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
@@ -172,13 +189,13 @@ uniform vec3 u_cameraPos;
 uniform vec3 u_skyColor;
 uniform vec3 u_horizonColor;
 uniform vec3 u_groundColor;
-uniform vec3 u_tint;
 uniform vec3 u_sunDirection;   // the way the sun's light travels
 uniform vec3 u_sunColor;
 uniform float u_sunSize;
 uniform float u_stars;
 uniform float u_fogAmount;     // how much the horizon fades into the fog colour
 uniform vec3 u_fogColor;
+uniform vec3 u_fogSunColor;    // the fog looking straight at the sun
 out vec4 o_color;
 
 float Hash(vec3 p) {
@@ -193,9 +210,8 @@ void main() {
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(u_horizonColor, u_skyColor, pow(h, 0.45))
                     : mix(u_horizonColor, u_groundColor, pow(-h, 0.35));
-  c *= u_tint;
+  float s = dot(dir, -u_sunDirection);
   if (u_sunSize > 0.0) {
-    float s = dot(dir, -u_sunDirection);
     float disc = smoothstep(cos(u_sunSize), cos(u_sunSize * 0.6), s);
     float glow = pow(max(s, 0.0), 64.0) * 0.35;
     c += u_sunColor * (disc + glow) * step(-0.02, h);
@@ -205,7 +221,10 @@ void main() {
     float star = step(1.0 - 0.004 * u_stars, Hash(cell));
     c += vec3(star) * smoothstep(0.0, 0.2, h) * (0.6 + 0.4 * Hash(cell + 7.0));
   }
-  c = mix(c, u_fogColor, u_fogAmount * (1.0 - smoothstep(0.0, 0.3, abs(h))));
+  float sunward = max(s, 0.0);
+  sunward *= sunward;
+  vec3 fog = mix(u_fogColor, u_fogSunColor, sunward * sunward);
+  c = mix(c, fog, u_fogAmount * (1.0 - smoothstep(0.0, 0.3, abs(h))));
   o_color = vec4(c, 1.0);
 }
 )";
