@@ -13,6 +13,7 @@
 
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/math/scalar.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/blur_effect.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
@@ -245,7 +246,7 @@ struct GlRenderer::State {
   std::vector<DynamicVertex> dynamic;
   std::vector<float> instances;
   std::shared_ptr<Mesh> quad;
-  TexturePtr white, glow;
+  TexturePtr white, glow, blob;
   Target scene, frame, blur_a, blur_b;
   int frame_count = 0;
   FrameStats frame_stats;  // of the frame being drawn, then of the last one
@@ -279,6 +280,7 @@ struct GlRenderer::State {
     float distance;       // of its nearest member
   };
   std::vector<Draw> opaque, blended;
+  std::vector<const BlobShadow*> blobs;
   std::vector<size_t> order;
   std::vector<Batch> batches;
   std::vector<size_t> particle_order;
@@ -328,6 +330,8 @@ struct GlRenderer::State {
   void DrawLine(LineRenderer& r);
   void DrawParticles(ParticleSystem& r);
   void DrawHalos();
+  // Every blob shadow of the view in one call, under the other blended things.
+  void DrawBlobs();
   void IdentityModel();
   void FlushDynamic(GLenum mode);
   void Blur(const BlurEffect& effect);
@@ -378,6 +382,7 @@ bool GlRenderer::State::Build(std::string& error) {
   quad = shapes::Quad(1, 1);
   std::string unused;
   glow = FindTexture("Glow", "", unused);
+  blob = FindTexture("Blob", "", unused);
   white = WhiteTexture();
   return true;
 }
@@ -616,6 +621,7 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   // Sort what the camera sees: opaque meshes into batches, everything blended apart.
   opaque.clear();
   blended.clear();
+  blobs.clear();
   instances.clear();
   for (int i : v.seen) {
     Renderer* rend = scene.renderers[static_cast<size_t>(i)];
@@ -630,6 +636,8 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
         continue;
       }
       AddDraw(m.isTransparent() ? blended : opaque, *rend, box);
+    } else if (rend->kind() == RendererKind::Blob) {
+      if (quality.shadows != ShadowQuality::None) blobs.push_back(static_cast<const BlobShadow*>(rend));
     } else {
       AddDraw(blended, *rend, box);
     }
@@ -658,12 +666,14 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
+  DrawBlobs();
   for (const Draw& d : blended) {
     switch (d.renderer->kind()) {
       case RendererKind::Mesh:
       case RendererKind::Sprite: DrawMeshOrSprite(d); break;
       case RendererKind::Line: DrawLine(*static_cast<LineRenderer*>(d.renderer)); break;
       case RendererKind::Particles: DrawParticles(*static_cast<ParticleSystem*>(d.renderer)); break;
+      case RendererKind::Blob: break;  // all drawn together first
     }
   }
   DrawHalos();
@@ -1185,6 +1195,40 @@ void GlRenderer::State::DrawHalos() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up
   FlushDynamic(GL_TRIANGLES);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::State::DrawBlobs() {
+  static const Material blob_material = [] {
+    Material m;
+    m.shader = ShaderKind::UnlitTransparent;
+    return m;
+  }();
+  for (const BlobShadow* b : blobs) {
+    const BlobPlacement& p = b->placement();
+    if (!p.shown) continue;
+    // Black, as dark as the blob is, and fading into the fog with the ground under it.
+    Color c{0, 0, 0, p.opacity};
+    if (camera_fog) c.a *= settings->FogFactor(Vector3::Distance((p.corners[0] + p.corners[2]) * 0.5f, camera_pos));
+    const Vector3 n = p.normal;
+    auto vert = [&](int corner, float u, float v) {
+      const Vector3 q = p.corners[corner];
+      dynamic.push_back({q.x, q.y, q.z, n.x, n.y, n.z, u, v, c});
+    };
+    vert(0, 0, 0);
+    vert(1, 1, 0);
+    vert(2, 1, 1);
+    vert(0, 0, 0);
+    vert(2, 1, 1);
+    vert(3, 0, 1);
+    ++frame_stats.blobShadows;
+  }
+  if (dynamic.empty()) return;
+  Prepare(VariantFor(blob_material, 0, 1, {}, true, false), blob_material, blob, Color::White(), {1, 1}, {0, 0}, {});
+  // Pulled toward the camera in depth: it lies on the ground's own triangles.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -4);
+  FlushDynamic(GL_TRIANGLES);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 // --- The blur -------------------------------------------------------------------------------
