@@ -3,8 +3,8 @@
 // side-by-side picture, the demo yard, 500 moving lit boxes, every scene file named in
 // kSceneFiles that the assets hold (the game map once it exists), and the game map seen over
 // field 1, bare (GameMapFieldView, also at the lowest and highest quality level) and with a
-// ripe crop on every field (GameMapCrops), the whole map seen from high above its south edge at
-// each quality level (GameMapOverviewLow, ...Medium, ...High), and the main menu at each graphics
+// ripe crop on every field (GameMapCrops), the map seen across from a corner at each quality
+// level (GameMapOverviewLow, ...Medium, ...High), and the main menu at each graphics
 // quality. Each reports, over its frames (GPU work included):
 //   median_ms       median wall time of a frame
 //   mean_ms         mean wall time of a frame
@@ -157,13 +157,13 @@ bool BuildFieldView(World& world, std::string& error, bool crops) {
   return true;
 }
 
-// The whole map from high above its south edge, every tree and building within the camera's
-// reach: the most a frame of the map can hold.
+// The map seen across from its south-west corner, 30 m up, toward its middle: woods, fields,
+// farms and roads as far as the fog lets any view reach, the most a frame of the map draws.
 bool BuildOverview(World& world, std::string& error, int level) {
   if (!BuildFieldView(world, error, false)) return false;
   if (SceneObject* camera = world.FindByPath("/Main Camera")) {
-    camera->transform().SetPosition({0, 380, -640});
-    camera->transform().LookAt({0, 0, -40});
+    camera->transform().SetPosition({-440, 30, -440});
+    camera->transform().LookAt({0, 0, 0});
     if (Camera* c = camera->GetComponent<Camera>()) c->farClipPlane = 1600;
   }
   world.Service<Display>()->SetQualityLevel(level);

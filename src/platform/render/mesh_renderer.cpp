@@ -55,6 +55,11 @@ BoundingBox MeshRenderer::worldBounds() const {
   return world_bounds_;
 }
 
+BoundingBox MeshRenderer::localBounds() const {
+  if (worldBounds().empty()) return {};
+  return local_bounds_;
+}
+
 namespace {
 const MaterialPtr& FallbackMaterial() {
   static const MaterialPtr fallback = BuiltinMaterial("Default");

@@ -25,6 +25,8 @@ class MeshRenderer final : public Renderer {
   Mesh* mesh() const;
   const std::shared_ptr<Mesh>& sharedMesh() const;
   BoundingBox worldBounds() const override;
+  // The mesh's own box, in its object's coordinates (empty without a mesh).
+  BoundingBox localBounds() const;
   MaterialPtr drawMaterial() const override;
   // The material drawn with, without a reference count (the draw loop's view).
   const Material& drawMaterialRef() const;

@@ -25,6 +25,17 @@ float RenderSettings::FogFactor(float distance) const {
   return 1;
 }
 
+float RenderSettings::FogWallDistance() const {
+  constexpr float kLn256 = 5.5452f;  // the fog leaves 1/256 of a colour at this optical depth
+  if (!fog) return INFINITY;
+  switch (fogMode) {
+    case FogMode::Linear: return fogEndDistance > fogStartDistance ? fogEndDistance : INFINITY;
+    case FogMode::Exponential: return fogDensity > 0 ? kLn256 / fogDensity : INFINITY;
+    case FogMode::ExponentialSquared: return fogDensity > 0 ? std::sqrt(kLn256) / fogDensity : INFINITY;
+  }
+  return INFINITY;
+}
+
 void SceneRenderSettings::Awake() {
   RenderSettings* s = world().Service<RenderSettings>();
   if (!s) return;

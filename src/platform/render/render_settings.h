@@ -37,6 +37,9 @@ struct RenderSettings {
 
   // How much of a surface's own colour is left at `distance` metres (1 near, toward 0 far).
   float FogFactor(float distance) const;
+  // From how far the fog hides a surface wholly (less than one step of an 8-bit colour is
+  // left): nothing beyond it needs drawing. Infinite without fog.
+  float FogWallDistance() const;
   // Back to the defaults above (a new scene without its own settings).
   void Reset() { *this = RenderSettings(); }
 };

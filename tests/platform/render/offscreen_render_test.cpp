@@ -228,5 +228,24 @@ TEST_F(OffscreenRender, CopiesOfOneMeshAreDrawnTogether) {
   ExpectNear(At(Vector3{0.5f, 0.05f, 7}), 0, 0, 0, "the ground between posts");
 }
 
+// A box wholly inside the fog's wall is not drawn at all, and the view looks the same there.
+TEST_F(OffscreenRender, WhatTheFogHidesWhollyIsNotDrawn) {
+  SceneObject& box = world_.CreateObject("Far Box");
+  box.AddComponent<MeshFilter>().mesh = shapes::Box({30, 30, 30});
+  auto m = std::make_shared<Material>();
+  m->shader = ShaderKind::Unlit;
+  m->color = {1, 0, 1, 1};
+  box.AddComponent<MeshRenderer>().material = m;
+  const Vector3 ahead{0, 0, 1};  // level: above the ground plane's far edge
+  box.transform().SetPosition(camera_->transform().position() + ahead * 200);
+  Render();
+  const int meshes = renderer_.frameStats().meshes;
+  EXPECT_GT(At(box.transform().position()).r, 100) << "inside the fog, the box shows";
+  box.transform().SetPosition(camera_->transform().position() + ahead * 340);  // the fog ends at 300
+  Render();
+  EXPECT_EQ(renderer_.frameStats().meshes, meshes - 1);
+  ExpectNear(At(box.transform().position()), 51, 153, 230, "past the fog's end: the fog colour");
+}
+
 }  // namespace
 }  // namespace furrow::test

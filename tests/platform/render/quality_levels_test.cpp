@@ -4,7 +4,9 @@
 // shadows it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "offscreen_gl.h"
 #include "platform/geometry/mesh_shapes.h"
@@ -145,6 +147,87 @@ TEST_F(QualityLevels, ACameraDrawingIntoATextureRedrawsEveryFewFramesByLevel) {
   map.targetTexture = Texture::CreateRenderTarget("Other Map", 64, 64);
   EXPECT_EQ(Render().targetViews, 1) << "a new texture";
   EXPECT_EQ(Render().targetViews, 0) << "then it waits its turn";
+}
+
+// A tree as the map's are: a trunk and a turned crown, each switching to a quad beyond 150 m.
+std::vector<MeshRenderer*> AddTree(World& world, Vector3 at, float switch_distance) {
+  std::vector<MeshRenderer*> parts;
+  auto part = [&](Vector3 offset, Vector3 size, float yaw, Color colour) {
+    SceneObject& o = world.CreateObject("Tree Part");
+    o.transform().SetPositionAndRotation(at + offset, Quaternion::Euler(0, yaw, 0));
+    o.AddComponent<MeshFilter>().mesh = shapes::Box(size);
+    MeshRenderer& r = o.AddComponent<MeshRenderer>();
+    r.material = std::make_shared<Material>();
+    r.material->color = colour;
+    r.impostorDistance = switch_distance;
+    parts.push_back(&r);
+  };
+  part({0, 1.6f, 0}, {0.55f, 3.2f, 0.55f}, 0, {0.45f, 0.3f, 0.17f, 1});
+  part({0, 4.4f, 0}, {3.6f, 3.4f, 3.6f}, 45, {0.24f, 0.48f, 0.2f, 1});
+  return parts;
+}
+
+TEST_F(QualityLevels, FarPropsTurnIntoQuadsFartherAwayTheHigherTheLevel) {
+  camera_->transform().SetPositionAndRotation({0, 6, 0}, Quaternion());
+  std::vector<MeshRenderer*> parts;
+  for (int i = 1; i <= 30; ++i)
+    for (MeshRenderer* r : AddTree(world_, {static_cast<float>(i % 3 - 1) * 6, 0, 20.0f * static_cast<float>(i)}, 150))
+      parts.push_back(r);
+  for (int level : {kLow, kMedium, kHigh}) {
+    display_.SetQualityLevel(level);
+    const QualityLevel& q = display_.quality();
+    int near = 0, far = 0;
+    for (const MeshRenderer* r : parts) {
+      const float d = r->worldBounds().min.z - camera_->transform().position().z;
+      if (d > camera_->farClipPlane * q.drawDistanceScale) continue;  // past the draw distance
+      (d > 150 * q.impostorDistanceScale ? far : near) += 1;
+    }
+    const FrameStats& f = Render();
+    EXPECT_EQ(f.impostors, far) << "level " << level;
+    EXPECT_EQ(f.meshes, near) << "level " << level;
+    EXPECT_GT(far, 0);
+    EXPECT_EQ(f.triangles, 12L * near + 2L * far) << "boxes of 12 triangles, quads of 2";
+    EXPECT_EQ(f.draws, near + 1) << "each near part on its own (every tree has its own material), the far ones in one";
+  }
+}
+
+// The quad stands in for the tree: seen from the same place, a tree drawn as its quad covers
+// about as many pixels, in about the same colour, as drawn as its meshes.
+TEST_F(QualityLevels, AFarTreesQuadLooksLikeTheTree) {
+  settings_.ambientLight = {0.5f, 0.5f, 0.55f, 1};
+  camera_->transform().SetPositionAndRotation({0, 6, 0}, Quaternion::Euler(2, 0, 0));
+  camera_->fieldOfView = 8;  // a long lens: the far tree fills part of the view
+  camera_->clearFlags = CameraClearFlags::SolidColor;
+  camera_->backgroundColor = {1, 1, 1, 1};
+  display_.SetQualityLevel(kHigh);
+  const std::vector<MeshRenderer*> tree = AddTree(world_, {0, 0, 180}, 1000);
+  auto look = [&] {
+    Render();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_.ReadFrame(px, w, h));
+    long covered = 0;
+    double r = 0, g = 0, b = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+      if (px[i] < 250 || px[i + 1] < 250 || px[i + 2] < 250) {
+        ++covered;
+        r += px[i];
+        g += px[i + 1];
+        b += px[i + 2];
+      }
+    return std::tuple{covered, r / std::max(covered, 1L), g / std::max(covered, 1L), b / std::max(covered, 1L)};
+  };
+  for (int i = 0; i < 3; ++i) Render();  // every shader built
+  const auto [mesh_pixels, mr, mg, mb] = look();
+  ASSERT_EQ(renderer_.frameStats().impostors, 0);
+  for (MeshRenderer* r : tree) r->impostorDistance = 10;
+  const auto [quad_pixels, qr, qg, qb] = look();
+  ASSERT_EQ(renderer_.frameStats().impostors, 2);
+  EXPECT_GT(mesh_pixels, 300);
+  EXPECT_NEAR(static_cast<double>(quad_pixels), static_cast<double>(mesh_pixels), 0.25 * mesh_pixels);
+  EXPECT_NEAR(qr, mr, 30);
+  EXPECT_NEAR(qg, mg, 30);
+  EXPECT_NEAR(qb, mb, 30);
 }
 
 }  // namespace

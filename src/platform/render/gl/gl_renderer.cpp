@@ -281,6 +281,7 @@ struct GlRenderer::State {
   };
   std::vector<Draw> opaque, blended;
   std::vector<const BlobShadow*> blobs;
+  std::vector<const MeshRenderer*> impostors;  // far meshes drawn as quads this view
   std::vector<size_t> order;
   std::vector<Batch> batches;
   std::vector<size_t> particle_order;
@@ -332,6 +333,8 @@ struct GlRenderer::State {
   void DrawHalos();
   // Every blob shadow of the view in one call, under the other blended things.
   void DrawBlobs();
+  // Every far mesh of the view as one quad turned toward the camera, all in one call.
+  void DrawImpostors();
   void IdentityModel();
   void FlushDynamic(GLenum mode);
   void Blur(const BlurEffect& effect);
@@ -622,17 +625,26 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   opaque.clear();
   blended.clear();
   blobs.clear();
+  impostors.clear();
   instances.clear();
+  // What the fog hides wholly is not drawn at all.
+  const float fog_wall = camera_fog ? settings->FogWallDistance() : INFINITY;
   for (int i : v.seen) {
     Renderer* rend = scene.renderers[static_cast<size_t>(i)];
     const BoundingBox& box = scene.bounds[static_cast<size_t>(i)];
     if (!frustum.Intersects(box)) continue;  // beyond the quality level's draw distance
+    if (fog_wall < INFINITY && DistanceToBox(camera_pos, box) > fog_wall) continue;
     if (rend->kind() == RendererKind::Mesh) {
       const auto& mr = static_cast<const MeshRenderer&>(*rend);
       const Material& m = mr.drawMaterialRef();
       if (m.shader == ShaderKind::Sky) continue;
       if (mr.detail && mr.detailRank() >= quality.detailShare) {
         ++frame_stats.detailSkipped;
+        continue;
+      }
+      if (mr.impostorDistance > 0 && !m.isTransparent() &&
+          DistanceToBox(camera_pos, box) > mr.impostorDistance * quality.impostorDistanceScale) {
+        impostors.push_back(&mr);
         continue;
       }
       AddDraw(m.isTransparent() ? blended : opaque, *rend, box);
@@ -649,6 +661,7 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   DrawBatches();
+  DrawImpostors();
   // The sky only where nothing opaque stands: most of the screen is spared its shading.
   if (sky_after) {
     DrawSky(proj);
@@ -1195,6 +1208,59 @@ void GlRenderer::State::DrawHalos() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up
   FlushDynamic(GL_TRIANGLES);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::State::DrawImpostors() {
+  if (impostors.empty()) return;
+  static const Material impostor_material = [] {
+    Material m;
+    m.smoothness = 0;
+    return m;
+  }();
+  const Vector3 up = Vector3::Up();
+  for (const MeshRenderer* r : impostors) {
+    const BoundingBox local = r->localBounds();
+    if (local.empty()) continue;
+    const glm::mat4& model = r->localToWorld();
+    const glm::vec4 mid = model * glm::vec4(local.center().x, local.center().y, local.center().z, 1);
+    const Vector3 centre{mid.x, mid.y, mid.z};
+    // Turned about the upright toward the camera, as wide and as tall as the mesh's box
+    // seen from there.
+    Vector3 facing{camera_pos.x - centre.x, 0, camera_pos.z - centre.z};
+    facing = facing.SqrLength() > 1e-6f ? facing.Normalized() : Vector3{0, 0, -1};
+    const Vector3 right = Vector3::Cross(facing, up);  // the camera's right: the quad faces it clockwise
+    const Vector3 e = local.extents();
+    float half_width = 0, half_height = 0, half_depth = 0;
+    for (int i = 0; i < 3; ++i) {
+      const Vector3 axis{model[i][0], model[i][1], model[i][2]};
+      const float extent = i == 0 ? e.x : (i == 1 ? e.y : e.z);
+      half_width += std::fabs(Vector3::Dot(right, axis)) * extent;
+      half_height += std::fabs(axis.y) * extent;
+      half_depth += std::fabs(Vector3::Dot(facing, axis)) * extent;
+    }
+    // At the box's near side, so it hides and is hidden as the box would be.
+    const Vector3 front = centre + facing * half_depth;
+    Color c = r->impostorColor();
+    c.a = 1;
+    // Lit as a box is: its sides face the camera at the foot, its top turns to the sky above.
+    const Vector3 side = facing, top = (facing + up * 0.8f).Normalized();
+    const Vector3 w = right * half_width, h = up * half_height;
+    auto vert = [&](Vector3 q, Vector3 n) { dynamic.push_back({q.x, q.y, q.z, n.x, n.y, n.z, 0, 0, c}); };
+    vert(front - w - h, side);
+    vert(front - w + h, top);
+    vert(front + w + h, top);
+    vert(front - w - h, side);
+    vert(front + w + h, top);
+    vert(front + w - h, side);
+    ++frame_stats.impostors;
+  }
+  if (dynamic.empty()) return;
+  LightPick sun_only;
+  for (size_t i = 0; i < lights.directional.size() && i < shaders::kMaxDirectionalLights; ++i)
+    sun_only.directional[sun_only.directional_count++] = static_cast<uint8_t>(i);
+  Prepare(VariantFor(impostor_material, 1, 1, sun_only, false, camera_fog), impostor_material, nullptr,
+          Color::White(), {1, 1}, {0, 0}, sun_only);
+  FlushDynamic(GL_TRIANGLES);
 }
 
 void GlRenderer::State::DrawBlobs() {
