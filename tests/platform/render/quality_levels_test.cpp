@@ -149,6 +149,55 @@ TEST_F(QualityLevels, ACameraDrawingIntoATextureRedrawsEveryFewFramesByLevel) {
   EXPECT_EQ(Render().targetViews, 0) << "then it waits its turn";
 }
 
+// Only the top level draws the sun's shadow map: a box marked to cast darkens the ground on its
+// far side from the sun there, while a box not marked casts nothing; lower levels draw none.
+TEST_F(QualityLevels, TheSunsShadowMapOnlyAtTheTopLevelFromWhatCastsIt) {
+  camera_->transform().SetPosition({6, 20, 12});  // on the shadows' side of the boxes
+  camera_->transform().LookAt({-2, 0, 1});
+  SceneObject& ground = world_.CreateObject("Ground");
+  ground.AddComponent<MeshFilter>().mesh = shapes::Plane(80, 80, 1);
+  ground.AddComponent<MeshRenderer>().material = std::make_shared<Material>();
+  auto add_box = [&](Vector3 at, bool casts) {
+    SceneObject& box = world_.CreateObject("Box");
+    box.transform().SetPosition(at + Vector3{0, 2, 0});
+    box.AddComponent<MeshFilter>().mesh = shapes::Box({2, 4, 2});
+    MeshRenderer& r = box.AddComponent<MeshRenderer>();
+    r.material = std::make_shared<Material>();
+    r.castShadows = casts;
+  };
+  add_box({0, 0, 0}, true);
+  add_box({-8, 0, 0}, false);
+  // The sun shines down and toward +x, +z: the shadow falls there, beside each box.
+  const Vector3 shade{1.26f, 0, 2.28f}, beside_plain_box = shade + Vector3{-8, 0, 0}, open{-4, 0, -3};
+  auto brightness = [&](Vector3 p) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_.ReadFrame(px, w, h));
+    const Vector3 s = camera_->WorldToScreenPoint(p);
+    const size_t i = (static_cast<size_t>(s.y) * static_cast<size_t>(w) + static_cast<size_t>(s.x)) * 4;
+    return px[i] + px[i + 1] + px[i + 2];
+  };
+  for (int level : {kLow, kMedium, kHigh}) {
+    display_.SetQualityLevel(level);
+    for (int i = 0; i < 3; ++i) Render();  // every shader built
+    const FrameStats& f = Render();
+    const bool top = level == kHigh;
+    EXPECT_EQ(f.shadowMap, top) << "level " << level;
+    EXPECT_EQ(f.shadowCasters, top ? 1 : 0) << "level " << level;
+    EXPECT_EQ(f.shadowTriangles, top ? 12 : 0) << "level " << level;
+    const int lit = brightness(open), shaded = brightness(shade), plain = brightness(beside_plain_box);
+    EXPECT_NEAR(plain, lit, 12) << "level " << level << ": a box not marked casts nothing";
+    if (top) {
+      EXPECT_LT(shaded, lit * 0.75f) << "in the box's shadow";
+    } else {
+      EXPECT_NEAR(shaded, lit, 12) << "level " << level << ": no shadow map";
+    }
+  }
+  // No sun above the horizon, no shadow map.
+  for (Light* l : world_.Running<Light>()) l->transform().SetEulerAngles({-20, 30, 0});
+  EXPECT_FALSE(Render().shadowMap);
+}
+
 // A tree as the map's are: a trunk and a turned crown, each switching to a quad beyond 150 m.
 std::vector<MeshRenderer*> AddTree(World& world, Vector3 at, float switch_distance) {
   std::vector<MeshRenderer*> parts;

@@ -28,6 +28,7 @@
 #include "platform/render/render_math.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/sun_shadow.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -43,7 +44,7 @@ namespace {
 struct SurfaceUniforms {
   int viewProj, uvTransform, mainTex, workTex, color, emission, vertexMode, lit, smoothness, skyFill, groundFill,
       bounceTravel, bounceColor, dirCount, dirDirection, dirColor, localCount, localPosition, localColor,
-      localDirection, cameraPos, fogMode, fogParams, fogColor, fogSunColor, toSun;
+      localDirection, cameraPos, fogMode, fogParams, fogColor, fogSunColor, toSun, shadowMatrix, shadowMap;
   void Find(gl::Program& p) {
     viewProj = p.Uniform("u_viewProj");
     uvTransform = p.Uniform("u_uvTransform");
@@ -71,6 +72,8 @@ struct SurfaceUniforms {
     fogColor = p.Uniform("u_fogColor");
     fogSunColor = p.Uniform("u_fogSunColor");
     toSun = p.Uniform("u_toSun");
+    shadowMatrix = p.Uniform("u_shadowMatrix");
+    shadowMap = p.Uniform("u_shadowMap");
   }
 };
 
@@ -232,14 +235,14 @@ struct GlRenderer::State {
   bool ready = false;
   bool gles = false;
   gl::ResourceCache cache;
-  gl::Program sky, blur, copy;
+  gl::Program sky, blur, copy, depth;
   // Surface programs by SurfaceVariant::Key(); the generic one is built at start-up.
   std::unordered_map<uint32_t, std::unique_ptr<SurfaceProgram>> surfaces;
   SurfaceProgram* generic = nullptr;
   SurfaceProgram* current = nullptr;
   int compile_budget = 0;  // combinations that may still be built this frame
   SkyUniforms ku{};
-  int blur_source = -1, blur_step = -1, copy_source = -1;
+  int blur_source = -1, blur_step = -1, copy_source = -1, depth_view_proj = -1;
   GLuint empty_vao = 0;
   GLuint dynamic_vao = 0, dynamic_vbo = 0;
   GLuint instance_vbo = 0;
@@ -288,6 +291,19 @@ struct GlRenderer::State {
   std::vector<Vector3> line_points;
 
   std::vector<const Texture*> pending_pixels;
+
+  // The sun's shadow map (the top quality level): drawn once a frame for the screen camera.
+  GLuint shadow_fbo = 0, shadow_texture = 0;
+  int shadow_texels = 0;
+  bool shadow_drawn = false;      // this frame
+  bool view_shadowed = false;     // the view being drawn receives it
+  const Camera* shadow_camera = nullptr;
+  const Light* shadow_light = nullptr;
+  glm::mat4 shadow_matrix{1.0f};
+  std::vector<std::pair<const gl::GpuMesh*, const Renderer*>> casters;
+  bool EnsureShadowTarget(int texels);
+  void ReleaseShadowTarget();
+  void DrawShadowMap(const FrameScene& scene, int texels);
 
   // When each camera drawing into a texture last drew and last ran, by its serial.
   struct TargetCamera {
@@ -360,8 +376,10 @@ bool GlRenderer::State::Build(std::string& error) {
   generic = BuildSurface(any, error);
   if (!generic || !sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, gles, error) ||
       !blur.Build(shaders::kScreenVertex, shaders::kBlurFragment, gles, error) ||
-      !copy.Build(shaders::kScreenVertex, shaders::kCopyFragment, gles, error))
+      !copy.Build(shaders::kScreenVertex, shaders::kCopyFragment, gles, error) ||
+      !depth.Build(shaders::kDepthVertex, shaders::kDepthFragment, gles, error))
     return false;
+  depth_view_proj = depth.Uniform("u_viewProj");
   ku.Find(sky);
   blur_source = blur.Uniform("u_source");
   blur_step = blur.Uniform("u_step");
@@ -420,12 +438,14 @@ void GlRenderer::State::MakePendingPixels(const FrameScene& frame_scene) {
 SurfaceProgram* GlRenderer::State::BuildSurface(const shaders::SurfaceVariant& v, std::string& error) {
   auto p = std::make_unique<SurfaceProgram>();
   const std::string defines = v.Defines();
-  if (!p->program.Build(shaders::kSurfaceVertex, defines + shaders::kSurfaceFragment, gles, error)) return nullptr;
+  if (!p->program.Build(defines + shaders::kSurfaceVertex, defines + shaders::kSurfaceFragment, gles, error))
+    return nullptr;
   p->u.Find(p->program);
   p->variant = v;
   p->program.Use();
   glUniform1i(p->u.mainTex, 0);
   glUniform1i(p->u.workTex, 1);
+  if (p->u.shadowMap >= 0) glUniform1i(p->u.shadowMap, 2);
   current = nullptr;
   SurfaceProgram* raw = p.get();
   surfaces[v.Key()] = std::move(p);
@@ -467,12 +487,14 @@ void GlRenderer::State::Use(SurfaceProgram& p) {
   glUniform3f(p.u.fogColor, fog.r, fog.g, fog.b);
   glUniform3f(p.u.fogSunColor, sun_fog.r, sun_fog.g, sun_fog.b);
   glUniform3f(p.u.toSun, -o.sunTravel.x, -o.sunTravel.y, -o.sunTravel.z);
+  if (p.u.shadowMatrix >= 0) glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
 }
 
 void GlRenderer::Shutdown() {
   if (!s_->ready) return;
   s_->cache.Clear();
   for (Target* t : {&s_->scene, &s_->frame, &s_->blur_a, &s_->blur_b}) t->Release();
+  s_->ReleaseShadowTarget();
   glDeleteVertexArrays(1, &s_->empty_vao);
   glDeleteVertexArrays(1, &s_->dynamic_vao);
   glDeleteBuffers(1, &s_->dynamic_vbo);
@@ -520,6 +542,8 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
 
   s.frame_stats = {};
   s.MakePendingPixels(scene);
+  s.shadow_drawn = false;
+  if (q.shadows == ShadowQuality::SunMap && q.shadowMapSize > 0) s.DrawShadowMap(scene, q.shadowMapSize);
   for (const FrameScene::View& view : scene.views) {
     if (view.camera->targetTexture) {
       if (!s.TargetDue(*view.camera, q.targetRefreshFrames)) {
@@ -615,6 +639,7 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   view_proj = proj * view;
   camera_pos = cam.transform().position();
   camera_fog = cam.fog;
+  view_shadowed = shadow_drawn && &cam == shadow_camera;
   ++view_stamp;
   const Frustum frustum = Frustum::FromMatrix(view_proj);
   CollectLights(scene, cam);
@@ -955,6 +980,8 @@ shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material&, int lit, 
     v.directional = pick.directional_count;
     v.local = pick.local_count;
   }
+  v.shadow = lit == 1 && view_shadowed && pick.directional_count > 0 &&
+             lights.directional[pick.directional[0]] == shadow_light;
   return v;
 }
 
@@ -1295,6 +1322,122 @@ void GlRenderer::State::DrawBlobs() {
   glPolygonOffset(-1, -4);
   FlushDynamic(GL_TRIANGLES);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// --- The sun's shadow map ---------------------------------------------------------------------
+
+bool GlRenderer::State::EnsureShadowTarget(int texels) {
+  if (shadow_fbo && shadow_texels == texels) return true;
+  ReleaseShadowTarget();
+  glGenTextures(1, &shadow_texture);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // One comparison per lookup, no filtering: what a software rasteriser can afford.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  bound_main = bound_work = ~0u;
+  if (!ok) {
+    ReleaseShadowTarget();
+    return false;
+  }
+  shadow_texels = texels;
+  return true;
+}
+
+void GlRenderer::State::ReleaseShadowTarget() {
+  if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+  if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+  shadow_fbo = shadow_texture = 0;
+  shadow_texels = 0;
+}
+
+void GlRenderer::State::DrawShadowMap(const FrameScene& scene, int texels) {
+  // It follows the first camera drawing to the screen, from the strongest sun that is up.
+  const Camera* cam = nullptr;
+  for (const FrameScene::View& v : scene.views)
+    if (!v.camera->targetTexture) {
+      cam = v.camera;
+      break;
+    }
+  const Light* sun = nullptr;
+  for (const Light* l : scene.lights)
+    if (l->type == LightType::Directional && l->intensity > 0 &&
+        (!sun || l->intensity > sun->intensity || (l->intensity == sun->intensity && l->serial() < sun->serial())))
+      sun = l;
+  if (!cam || !sun || ResolveOutdoorLight(*settings, sun).sunAboveHorizon <= 0) return;
+  if (!EnsureShadowTarget(texels)) return;
+  SunShadowView area;
+  area.texels = texels;
+  shadow_matrix = SunShadowMatrix(cam->transform().position(), cam->transform().forward(), sun->transform().forward(), area);
+  const Frustum reach = Frustum::FromMatrix(shadow_matrix);
+
+  // The casters in reach, grouped by mesh: one instanced call each.
+  const QualityLevel& quality = display->quality();
+  casters.clear();
+  for (size_t i = 0; i < scene.renderers.size(); ++i) {
+    const Renderer* r = scene.renderers[i];
+    if (r->kind() != RendererKind::Mesh) continue;
+    const auto& mr = static_cast<const MeshRenderer&>(*r);
+    if (!mr.castShadows || !reach.Intersects(scene.bounds[i])) continue;
+    const Material& m = mr.drawMaterialRef();
+    if (m.isTransparent() || m.shader == ShaderKind::Sky) continue;
+    if (mr.detail && mr.detailRank() >= quality.detailShare) continue;
+    if (const gl::GpuMesh* gpu = cache.Mesh(mr.sharedMesh())) casters.emplace_back(gpu, r);
+  }
+  std::sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->serial() < b.second->serial();
+  });
+  instances.clear();
+  for (const auto& [gpu, r] : casters) PushInstance(r->localToWorld());
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+               GL_STREAM_DRAW);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glViewport(0, 0, texels, texels);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin parts have one side only
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3);
+  depth.Use();
+  current = nullptr;
+  glUniformMatrix4fv(depth_view_proj, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+  const long triangles = frame_stats.triangles;
+  for (size_t i = 0; i < casters.size();) {
+    size_t j = i + 1;
+    while (j < casters.size() && casters[j].first == casters[i].first) ++j;
+    DrawInstanced(*casters[i].first, static_cast<int>(i), static_cast<int>(j - i));
+    i = j;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  frame_stats.shadowTriangles = frame_stats.triangles - triangles;
+  frame_stats.triangles = triangles;
+  frame_stats.shadowCasters = static_cast<int>(casters.size());
+  frame_stats.shadowMap = true;
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, this->scene.fbo);
+  shadow_drawn = true;
+  shadow_camera = cam;
+  shadow_light = sun;
 }
 
 // --- The blur -------------------------------------------------------------------------------

@@ -9,8 +9,12 @@ namespace furrow::gl::shaders {
 // per-pixel path has no switch to test. The same source with the options read from uniforms is
 // the generic program, which draws while a combination's own program is not built yet.
 // The model matrix and its normal matrix are vertex attributes: one per instance for meshes
-// drawn many at once, a constant value for single draws.
+// drawn many at once, a constant value for single draws. With SHADOW the sun's light is
+// looked up in its shadow map (one sample: a software rasteriser's budget).
 const char* const kSurfaceVertex = R"(
+#ifndef SHADOW
+#define SHADOW 0
+#endif
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -28,6 +32,10 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#if SHADOW
+uniform mat4 u_shadowMatrix;
+out vec3 v_shadowPos;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -35,6 +43,11 @@ void main() {
   v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
   v_color = a_color;
+#if SHADOW
+  // Looked up a little off the surface, so a face never shadows itself.
+  vec3 lifted = world.xyz + normalize(v_normal) * 0.06;
+  v_shadowPos = (u_shadowMatrix * vec4(lifted, 1.0)).xyz * 0.5 + 0.5;
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
@@ -82,7 +95,22 @@ uniform int u_localCount;
 #define LOCAL_COUNT u_localCount
 #define MAIN_TEXTURE 1
 #endif
+#ifndef SHADOW
+#define SHADOW 0
+#endif
 out vec4 o_color;
+
+#if SHADOW
+uniform sampler2DShadow u_shadowMap;
+in vec3 v_shadowPos;
+// How much of the sun reaches the pixel; fading out toward the map's edge, lit beyond it.
+float SunLight() {
+  vec3 p = v_shadowPos;
+  vec2 off = abs(p.xy - 0.5) * 2.0;
+  float edge = smoothstep(0.8, 1.0, max(max(off.x, off.y), abs(p.z - 0.5) * 2.0));
+  return edge >= 1.0 ? 1.0 : mix(texture(u_shadowMap, p), 1.0, edge);
+}
+#endif
 
 float FogFactor(float d) {
   if (FOG_MODE == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
@@ -131,9 +159,15 @@ void main() {
     for (int i = 0; i < DIR_COUNT; ++i) {
       vec3 l = -u_dirDirection[i];
       float ndl = max(dot(n, l), 0.0);
-      diffuse += u_dirColor[i] * ndl;
+#if SHADOW
+      // The first light is the sun whose map this is.
+      vec3 light = u_dirColor[i] * (i == 0 && ndl > 0.0 ? SunLight() : 1.0);
+#else
+      vec3 light = u_dirColor[i];
+#endif
+      diffuse += light * ndl;
       vec3 h = normalize(l + toEye);
-      specular += u_dirColor[i] * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
+      specular += light * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
     }
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       vec3 toLight = u_localPosition[i].xyz - v_worldPos;
@@ -168,8 +202,25 @@ std::string SurfaceVariant::Defines() const {
   return "#define VERTEX_MODE " + std::to_string(vertexMode) + "\n#define LIT_MODE " + std::to_string(lit) +
          "\n#define FOG_MODE " + std::to_string(fog) + "\n#define DIR_COUNT " + std::to_string(directional) +
          "\n#define LOCAL_COUNT " + std::to_string(local) + "\n#define MAIN_TEXTURE " +
-         std::to_string(mainTexture ? 1 : 0) + "\n";
+         std::to_string(mainTexture ? 1 : 0) + "\n#define SHADOW " + std::to_string(shadow ? 1 : 0) + "\n";
 }
+
+// The shadow pass: depth only, from the sun.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_viewProj;
+void main() {
+  gl_Position = u_viewProj * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
 
 // The sky: one triangle over the whole view; each pixel looks up its view direction. Its colours
 // come worked out (outdoor_light.h: the day and night run one sky into the next).
