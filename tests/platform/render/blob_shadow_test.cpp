@@ -4,18 +4,14 @@
 
 #include <cmath>
 
-#include "offscreen_gl.h"
+#include "offscreen_scene.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
-#include "platform/render/display.h"
-#include "platform/render/frame_scene.h"
-#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/render_settings.h"
 #include "platform/scene/world.h"
 #include "support/gl_required.h"
 
@@ -116,18 +112,11 @@ TEST(BlobShadows, FollowTheMachineAndTakeTheFlatGroundWithoutPhysics) {
 // Seen from above: the ground under a blob is darker in its middle than at its edge, and the
 // view's blobs take one draw between them.
 TEST(BlobShadows, DarkenTheGroundInOneDraw) {
-  OffscreenGl gl;
-  FURROW_REQUIRE_GL(gl.ok(), gl.error());
-  GlRenderer renderer;
-  std::string error;
-  ASSERT_TRUE(renderer.Init(false, error)) << error;
   constexpr int kW = 160, kH = 120;
-  World world;
-  Display display;
-  RenderSettings settings;
-  display.SetScreenSize(kW, kH);
-  world.SetService(&display);
-  world.SetService(&settings);
+  OffscreenScene scene;
+  std::string error;
+  FURROW_REQUIRE_GL(scene.Open(kW, kH, error), error);
+  World& world = scene.world;
   SceneObject& cam = world.CreateObject("Camera");
   cam.transform().SetPosition({0, 20, 0});
   cam.transform().SetEulerAngles({90, 0, 0});
@@ -143,14 +132,9 @@ TEST(BlobShadows, DarkenTheGroundInOneDraw) {
     m.transform().SetPosition({x, 0.2f, 0});
     m.AddComponent<BlobShadow>().size = {3, 5};
   }
-  VisibilityPass visibility;
-  FrameScene frame;
-  visibility.Run(world, frame, true);
-  renderer.RenderFrame(frame, settings, display, kW, kH);
-  const FrameStats stats = renderer.frameStats();
-  std::vector<uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(renderer.ReadFrame(px, w, h));
+  const FrameStats stats = scene.Render();
+  const std::vector<uint8_t> px = scene.Pixels();
+  ASSERT_FALSE(px.empty());
   auto red = [&](Vector3 p) {
     const Vector3 s = camera.WorldToScreenPoint(p);
     return px[(static_cast<size_t>(s.y) * kW + static_cast<size_t>(s.x)) * 4];

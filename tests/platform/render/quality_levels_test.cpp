@@ -8,16 +8,11 @@
 #include <set>
 #include <tuple>
 
-#include "offscreen_gl.h"
+#include "offscreen_scene.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/render/camera.h"
-#include "platform/render/display.h"
-#include "platform/render/frame_scene.h"
-#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/render_settings.h"
-#include "platform/scene/world.h"
 #include "support/gl_required.h"
 
 namespace furrow::test {
@@ -29,12 +24,8 @@ constexpr int kLow = 0, kMedium = 1, kHigh = 2;
 class QualityLevels : public testing::Test {
  protected:
   void SetUp() override {
-    FURROW_REQUIRE_GL(gl_.ok(), gl_.error());
     std::string error;
-    ASSERT_TRUE(renderer_.Init(false, error)) << error;
-    display_.SetScreenSize(kW, kH);
-    world_.SetService(&display_);
-    world_.SetService(&settings_);
+    FURROW_REQUIRE_GL(scene_.Open(kW, kH, error), error);
     SceneObject& cam = world_.CreateObject("Camera");
     cam.transform().SetPosition({0, 30, -40});
     cam.transform().LookAt({0, 0, 20});
@@ -73,19 +64,12 @@ class QualityLevels : public testing::Test {
     return c;
   }
 
-  const FrameStats& Render() {
-    visibility_.Run(world_, frame_, true);
-    renderer_.RenderFrame(frame_, settings_, display_, kW, kH);
-    return renderer_.frameStats();
-  }
+  const FrameStats& Render() { return scene_.Render(); }
 
-  OffscreenGl gl_;
-  GlRenderer renderer_;
-  World world_;
-  Display display_;
-  RenderSettings settings_;
-  VisibilityPass visibility_;
-  FrameScene frame_;
+  OffscreenScene scene_;
+  World& world_ = scene_.world;
+  Display& display_ = scene_.display;
+  RenderSettings& settings_ = scene_.settings;
   Camera* camera_ = nullptr;
 };
 
@@ -170,12 +154,10 @@ TEST_F(QualityLevels, TheSunsShadowMapOnlyAtTheTopLevelFromWhatCastsIt) {
   // The sun shines down and toward +x, +z: the shadow falls there, beside each box.
   const Vector3 shade{1.26f, 0, 2.28f}, beside_plain_box = shade + Vector3{-8, 0, 0}, open{-4, 0, -3};
   auto brightness = [&](Vector3 p) {
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(renderer_.ReadFrame(px, w, h));
+    const std::vector<uint8_t> px = scene_.Pixels();
     const Vector3 s = camera_->WorldToScreenPoint(p);
-    const size_t i = (static_cast<size_t>(s.y) * static_cast<size_t>(w) + static_cast<size_t>(s.x)) * 4;
-    return px[i] + px[i + 1] + px[i + 2];
+    const size_t i = (static_cast<size_t>(s.y) * kW + static_cast<size_t>(s.x)) * 4;
+    return i + 2 < px.size() ? px[i] + px[i + 1] + px[i + 2] : -1;
   };
   for (int level : {kLow, kMedium, kHigh}) {
     display_.SetQualityLevel(level);
@@ -252,9 +234,8 @@ TEST_F(QualityLevels, AFarTreesQuadLooksLikeTheTree) {
   const std::vector<MeshRenderer*> tree = AddTree(world_, {0, 0, 180}, 1000);
   auto look = [&] {
     Render();
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(renderer_.ReadFrame(px, w, h));
+    const std::vector<uint8_t> px = scene_.Pixels();
+    EXPECT_FALSE(px.empty());
     long covered = 0;
     double r = 0, g = 0, b = 0;
     for (size_t i = 0; i + 3 < px.size(); i += 4)
@@ -268,10 +249,10 @@ TEST_F(QualityLevels, AFarTreesQuadLooksLikeTheTree) {
   };
   for (int i = 0; i < 3; ++i) Render();  // every shader built
   const auto [mesh_pixels, mr, mg, mb] = look();
-  ASSERT_EQ(renderer_.frameStats().impostors, 0);
+  ASSERT_EQ(scene_.renderer.frameStats().impostors, 0);
   for (MeshRenderer* r : tree) r->impostorDistance = 10;
   const auto [quad_pixels, qr, qg, qb] = look();
-  ASSERT_EQ(renderer_.frameStats().impostors, 2);
+  ASSERT_EQ(scene_.renderer.frameStats().impostors, 2);
   EXPECT_GT(mesh_pixels, 300);
   EXPECT_NEAR(static_cast<double>(quad_pixels), static_cast<double>(mesh_pixels), 0.25 * mesh_pixels);
   EXPECT_NEAR(qr, mr, 30);
