@@ -10,7 +10,7 @@
 namespace furrow {
 
 struct SunShadowView {
-  float radius = 45;  // half the square's side, metres
+  float radius = 32;  // half the square's side, metres: 6 cm texels at 1024
   float depth = 160;  // how far before and behind its centre casters count, metres
   int texels = 1024;  // along each side of the map
 };

@@ -969,7 +969,7 @@ LightPick GlRenderer::State::PickLights(const BoundingBox& box, int layer) const
   return pick;
 }
 
-shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material&, int lit, int vertex_mode,
+shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material& m, int lit, int vertex_mode,
                                                       const LightPick& pick, bool main_texture, bool fog) const {
   shaders::SurfaceVariant v;
   v.lit = static_cast<uint8_t>(lit);
@@ -980,7 +980,8 @@ shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material&, int lit, 
     v.directional = pick.directional_count;
     v.local = pick.local_count;
   }
-  v.shadow = lit == 1 && view_shadowed && pick.directional_count > 0 &&
+  // Glass and other blended surfaces show what lies behind them, not the shadows on them.
+  v.shadow = lit == 1 && view_shadowed && !m.isTransparent() && pick.directional_count > 0 &&
              lights.directional[pick.directional[0]] == shadow_light;
   return v;
 }
