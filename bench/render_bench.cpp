@@ -4,14 +4,17 @@
 // kSceneFiles that the assets hold (the game map once it exists), and the game map seen over
 // field 1, bare (GameMapFieldView, also at the lowest and highest quality level) and with a
 // ripe crop on every field (GameMapCrops), the map from high above its south-west quarter
-// (GameMapOverview), and the main menu at each graphics quality. Each reports, over its frames
-// (GPU work included):
+// (GameMapOverview), the map seen across from a corner at each quality level
+// (GameMapOverviewLow, ...Medium, ...High), and the main menu at each graphics quality. Each
+// reports, over its frames (GPU work included):
 //   median_ms       median wall time of a frame
 //   mean_ms         mean wall time of a frame
 //   cpu_ms          mean process CPU time of a frame (every thread: the rasteriser's too)
 //   first_frame_ms  from opening the window until the first frame was drawn
 //   first_frame_from_start_ms  the same from the program's start (for a run of one scene)
-//   triangles, meshes  what the main camera has in view at the quality level (as it culls)
+// and what its last frame drew (FrameStats): triangles, draws, meshes, impostors (far quads),
+// detail_skipped (detail props the level leaves out), shadow_casters (meshes in the sun's map).
+// FURROW_BENCH_TRIANGLES=1 prints where the triangles the main camera has in view come from.
 // FURROW_BENCH_SHOTS=DIR saves each scene's last frame there.
 // scripts/peer_side_by_side.py runs the boxes against the peer; scripts/bench_pairs.py
 // compares two builds.
@@ -37,6 +40,7 @@
 #include "frontend/main_menu.h"
 #include "game_components.h"
 #include "platform/render/display.h"
+#include "platform/render/frame_stats.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -170,6 +174,19 @@ bool BuildOverview(World& world, std::string& error) {
   return true;
 }
 
+// The map seen across from its south-west corner, 30 m up, toward its middle: woods, fields,
+// farms and roads as far as the fog lets any view reach, the most a frame of the map draws.
+bool BuildOverview(World& world, std::string& error, int level) {
+  if (!BuildFieldView(world, error, false)) return false;
+  if (SceneObject* camera = world.FindByPath("/Main Camera")) {
+    camera->transform().SetPosition({-440, 30, -440});
+    camera->transform().LookAt({0, 0, 0});
+    if (Camera* c = camera->GetComponent<Camera>()) c->farClipPlane = 1600;
+  }
+  world.Service<Display>()->SetQualityLevel(level);
+  return true;
+}
+
 // The menu after the player chose graphics quality `quality` (1 low, 2 medium, 3 high): what
 // the choice saves shows as the menu's frame time at each level.
 bool BuildMenuAtQuality(World& world, std::string& error, int quality) {
@@ -225,12 +242,17 @@ void RunScene(benchmark::State& state, const std::string& name,
   for (int i = 0; i < 20; ++i) frame();  // uploads, shader builds and first-frame work out of the way
   bench::TimeFrames(state, frame);
   state.counters["first_frame_ms"] = first_ms;
-  const bench::ViewLoad load = bench::MainCameraLoad(world);
-  state.counters["triangles"] = static_cast<double>(load.triangles);
-  state.counters["meshes"] = static_cast<double>(load.meshes);
-  // FURROW_BENCH_TRIANGLES=1 prints where the triangles in view come from.
   if (std::getenv("FURROW_BENCH_TRIANGLES"))
-    for (const auto& [group, triangles] : load.byGroup) std::printf("  %-40s %7ld\n", group.c_str(), triangles);
+    for (const auto& [group, triangles] : bench::MainCameraLoad(world).byGroup)
+      std::printf("  %-40s %7ld\n", group.c_str(), triangles);
+  if (const FrameStats* drawn = world.Service<FrameStats>()) {
+    state.counters["triangles"] = static_cast<double>(drawn->triangles);
+    state.counters["draws"] = drawn->draws;
+    state.counters["meshes"] = drawn->meshes;
+    state.counters["impostors"] = drawn->impostors;
+    state.counters["detail_skipped"] = drawn->detailSkipped;
+    state.counters["shadow_casters"] = drawn->shadowCasters;
+  }
   // FURROW_BENCH_SHOTS=DIR keeps each scene's last frame as DIR/NAME.png, to see what was timed.
   if (const char* dir = std::getenv("FURROW_BENCH_SHOTS"))
     if (!presenter->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) state.SetLabel(error);
@@ -262,6 +284,9 @@ int RegisterScenes() {
             return true;
           },
           120);
+    for (const auto& [suffix, level] : {std::pair{"Low", 0}, std::pair{"Medium", 1}, std::pair{"High", 2}})
+      add(std::string("GameMapOverview") + suffix,
+          [level](World& w, std::string& e) { return BuildOverview(w, e, level); }, 60);
   }
   if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/MainMenu.json"))
     for (const auto& [suffix, quality] : {std::pair{"Low", 1}, std::pair{"Medium", 2}, std::pair{"High", 3}})

@@ -24,6 +24,16 @@ DayPhase NextPhase(DayPhase phase, float t, const DayTimes& times);
 float DawnProgress(float t, const DayTimes& times);
 float DuskProgress(float t, const DayTimes& times);
 
+// The sky shown at cycle time `t` in `phase`: the phase's own sky, mixed `amount` (0..1) of the
+// way toward the sky of `toward`, so the colours run on through every change of sky: the
+// night's sky gives way to the dawn's over the dawn's first half and the dawn's to the day's
+// over its second, and back the same way through the dusk. Day and night show their own.
+struct SkyMix {
+  DayPhase toward;
+  float amount = 0;
+};
+SkyMix SkyMixFor(DayPhase phase, float t, const DayTimes& times);
+
 // The world clock's hour, 1..hoursPerDay.
 int WorldTimeHour(float t, float dayLength, float hoursPerDay, float dawnTimeOffset);
 

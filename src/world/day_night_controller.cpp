@@ -38,6 +38,24 @@ void DayNightController::SetSky(const MaterialPtr& sky) {
   if (RenderSettings* settings = world().Service<RenderSettings>()) settings->skybox = sky;
 }
 
+const MaterialPtr& DayNightController::SkyOf(DayPhase phase) const {
+  switch (phase) {
+    case DayPhase::Night: return nightSkybox;
+    case DayPhase::Day: return daySkybox;
+    case DayPhase::Dawn:
+    case DayPhase::Dusk: break;
+  }
+  return dawnDuskSkybox;
+}
+
+void DayNightController::BlendSky(float t) {
+  RenderSettings* settings = world().Service<RenderSettings>();
+  if (!settings) return;
+  const SkyMix mix = SkyMixFor(currentPhase, t, Times());
+  settings->skyboxBlendTarget = mix.amount > 0 ? SkyOf(mix.toward) : nullptr;
+  settings->skyboxBlend = settings->skyboxBlendTarget ? mix.amount : 0;
+}
+
 void DayNightController::SetAmbient(Color c) {
   if (RenderSettings* settings = world().Service<RenderSettings>()) settings->ambientLight = c;
 }
@@ -124,6 +142,7 @@ void DayNightController::Update() {
   const Color ambient = Ambient();
   if (daySkybox) daySkybox->SetColor("_Tint", ambient);
   if (RenderSettings* settings = w.Service<RenderSettings>()) settings->fogColor = ambient;
+  BlendSky(t);
 }
 
 void DayNightController::Declare(Declaration<DayNightController>& d) {

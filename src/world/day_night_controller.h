@@ -3,8 +3,10 @@
 // phases (dawn, day, dusk, night). Each phase change swaps the sky; through dawn and dusk the
 // ambient colour and the sun's intensity fade between night and full day; the sun is off at
 // night and turns once about its own up axis per day. The fog colour and the day sky's tint
-// follow the ambient colour, and the street lights' flag is on through the night. The clock is
-// the scaled game time, so a paused game stands still.
+// follow the ambient colour, and the street lights' flag is on through the night. The sky shown
+// runs from one phase's colours into the next (day_cycle.h, SkyMixFor), and the renderer lights
+// the outdoors from the sky, the ambient colour and the sun (platform/render/outdoor_light.h).
+// The clock is the scaled game time, so a paused game stands still.
 #include "platform/math/color.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
@@ -55,6 +57,9 @@ class DayNightController final : public Component {
  private:
   Light* Sun() const;
   void SetSky(const MaterialPtr& sky);
+  // The sky the renderer runs the current one toward, and how far.
+  void BlendSky(float t);
+  const MaterialPtr& SkyOf(DayPhase phase) const;
   void SetAmbient(Color c);
   Color Ambient() const;
   DayTimes Times() const { return {dawnTime, dayTime, duskTime, nightTime, quarterDay}; }

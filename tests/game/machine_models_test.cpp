@@ -1,7 +1,8 @@
 // The machines' models: every machine and implement template builds from the model kit within
 // its triangle budget (the whole view has about 50k triangles on a software GPU), what a player
 // sees matches what they hit, the moving parts move behind the "active" parameter as the game
-// sets it, and the trailer shows its load as its value says.
+// sets it, the trailer shows its load as its value says, and each machine's blob shadow lies on
+// the ground under it, the size of what it stands on.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/physics/physics_wheel.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/animator.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/bounding_box.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
@@ -131,6 +133,48 @@ TEST_F(MachineModels, WhatAPlayerSeesIsWhatTheyHit) {
     EXPECT_NEAR(seen.min.y, hit.min.y, kTolerance);
     EXPECT_GE(seen.max.y, hit.max.y - kTolerance);
     EXPECT_LE(seen.max.y, hit.max.y + m.cabAbove);
+    world.Destroy(root);
+    world.RunFrame(0.0001f);
+  }
+}
+
+TEST_F(MachineModels, EachMachinesBlobShadowLiesUnderItTheSizeOfItsFootprint) {
+  SceneObject& ground = world.CreateObject("Ground");
+  BoxCollider& slab = ground.AddComponent<BoxCollider>();
+  slab.center = {0, -1, 0};
+  slab.size = {100, 2, 100};
+  std::vector<const char*> names;
+  for (const Machine& m : kMachines) names.push_back(m.name);
+  for (const char* car : {"AISedan", "AIVan", "AIHatch"}) names.push_back(car);
+  constexpr float kMargin = 1.1f;  // how far a blob may reach past the footprint, each way
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    SceneObject& root = Build(name);
+    // Standing with its lowest wheel or collider on the ground, turned a little.
+    const float lowest = ColliderBounds(root).min.y;
+    root.transform().SetPositionAndRotation({3, -lowest, 2}, Quaternion::Euler(0, 20, 0));
+    std::vector<BlobShadow*> blobs;
+    root.GetComponentsInChildren<BlobShadow>(blobs);
+    ASSERT_EQ(blobs.size(), 1u);
+    const BlobShadow& blob = *blobs.front();
+    const BlobPlacement& p = blob.placement();
+    ASSERT_TRUE(p.shown);
+    EXPECT_GT(p.opacity, 0.9f * blob.opacity) << "standing on the ground, at its darkest";
+    for (const Vector3& corner : p.corners) EXPECT_NEAR(corner.y, 0.03f, 0.005f);
+    // In the machine's own frame the blob covers its footprint and reaches little past it.
+    const BoundingBox hit = ColliderBounds(root);
+    root.transform().SetPositionAndRotation({}, Quaternion());
+    const BoundingBox footprint = ColliderBounds(root);
+    BoundingBox shade;
+    for (const Vector3& corner : blob.placement().corners) shade.Encapsulate(corner);
+    for (int axis : {0, 2}) {
+      SCOPED_TRACE(axis == 0 ? "across" : "along");
+      EXPECT_LE(shade.min[axis], footprint.min[axis] + 0.2f);
+      EXPECT_GE(shade.max[axis], footprint.max[axis] - 0.2f);
+      EXPECT_GE(shade.min[axis], footprint.min[axis] - kMargin);
+      EXPECT_LE(shade.max[axis], footprint.max[axis] + kMargin);
+    }
+    EXPECT_FALSE(hit.empty());
     world.Destroy(root);
     world.RunFrame(0.0001f);
   }

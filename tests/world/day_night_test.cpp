@@ -1,7 +1,10 @@
 // Day and night: the four phases of the 120-second day and their boundaries, a long frame
 // skipping the dawn, the sun's fade and its daily turn, the fog that follows the ambient colour,
-// the street lights, the world clock's hours, and a paused game standing still.
+// the street lights, the world clock's hours, a paused game standing still, and the sky and the
+// outdoor light the renderer makes of it all through a day.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include "game_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/light.h"
+#include "platform/render/outdoor_light.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -54,8 +58,8 @@ class DayNight : public ::testing::Test {
     services.Attach(world);
     DayNightController::LightsOn(world) = false;
   }
-  void Load(bool withSun, Json fields = Json::object()) {
-    Json sun = {{"name", "Sun"}, {"components", Json::array()}};
+  void Load(bool withSun, Json fields = Json::object(), Json rotation = {0, 0, 0}) {
+    Json sun = {{"name", "Sun"}, {"rotation", rotation}, {"components", Json::array()}};
     if (withSun) sun["components"].push_back({{"type", "Light"}, {"fields", {{"type", "Directional"}, {"intensity", 1.2}}}});
     sun["components"].push_back({{"type", "DayNightController"}, {"fields", fields}});
     Json lamp = {{"name", "Lamp"},
@@ -145,6 +149,96 @@ TEST_F(DayNight, ALongFrameFromTheNightPastTheDawnSkipsItForADay) {
   EXPECT_EQ(day().currentPhase, DayPhase::Night);
   Seconds(1);
   EXPECT_EQ(day().currentPhase, DayPhase::Dawn);
+}
+
+TEST(DayCycle, TheSkyRunsIntoTheNextPhasesThroughDawnAndDusk) {
+  const DayTimes times = DayTimes::For(120);
+  struct Case {
+    DayPhase phase;
+    float t;
+    DayPhase toward;
+    float amount;
+  } cases[] = {
+      {DayPhase::Dawn, 0, DayPhase::Night, 1},   {DayPhase::Dawn, 7.5f, DayPhase::Night, 0.5f},
+      {DayPhase::Dawn, 15, DayPhase::Day, 0},    {DayPhase::Dawn, 30, DayPhase::Day, 1},
+      {DayPhase::Day, 45, DayPhase::Day, 0},     {DayPhase::Dusk, 60, DayPhase::Day, 1},
+      {DayPhase::Dusk, 82.5f, DayPhase::Night, 0.5f}, {DayPhase::Dusk, 90, DayPhase::Night, 1},
+      {DayPhase::Night, 100, DayPhase::Night, 0},
+  };
+  for (const Case& c : cases) {
+    const SkyMix mix = SkyMixFor(c.phase, c.t, times);
+    EXPECT_NEAR(mix.amount, c.amount, 1e-4f) << c.t;
+    if (c.amount > 0) {
+      EXPECT_EQ(mix.toward, c.toward) << c.t;
+    }
+  }
+}
+
+// The map's sun: up at a quarter of the dawn, 55 degrees high at noon, set at a quarter of the
+// dusk. Sampled every frame of a day, what the renderer makes of the sky and the light.
+TEST_F(DayNight, TheSkyAndTheOutdoorLightFollowTheDay) {
+  Load(true, {{"currentCycleTime", 31}, {"currentPhase", "Dawn"}}, {37.5, -35, -43.7});
+  const DayNightController& d = day();
+  world.RunFrame(0.05f);
+  ASSERT_TRUE(d.dawnDuskSkybox && d.daySkybox && d.nightSkybox);
+  auto brightness = [](Color c) { return c.r + c.g + c.b; };
+  auto warmth = [](Color c) { return c.r / std::max(c.b, 1e-4f); };
+  const SkyLook dawn_dusk = SkyLookOf(*d.dawnDuskSkybox), night = SkyLookOf(*d.nightSkybox);
+
+  OutdoorLight last = ResolveOutdoorLight(render(), sun());
+  float worst_step = 0;
+  struct Mark {
+    OutdoorLight light;
+    Color fog;
+  };
+  std::vector<std::pair<float, Mark>> marks;  // moments of each phase
+  for (int frame = 0; frame < 120 * 20; ++frame) {
+    const float t = d.currentCycleTime;
+    world.RunFrame(0.05f);
+    const OutdoorLight now = ResolveOutdoorLight(render(), sun()->isActiveAndEnabled() ? sun() : nullptr);
+    for (auto [a, b] : {std::pair{last.sky.zenith, now.sky.zenith}, std::pair{last.sky.horizon, now.sky.horizon},
+                        std::pair{last.skyFill, now.skyFill}})
+      worst_step = std::max({worst_step, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+    for (float at : {15.0f, 22.0f, 45.0f, 68.0f, 75.0f, 105.0f})
+      if (t < at && at <= t + 0.05f) marks.emplace_back(at, Mark{now, render().fogColor});
+    last = now;
+  }
+  EXPECT_LT(worst_step, 0.02f) << "the sky and its light run on without a jump through every change";
+  ASSERT_EQ(marks.size(), 6u);
+  std::map<float, OutdoorLight> at;
+  std::map<float, Color> fog;
+  for (const auto& [t, mark] : marks) {
+    at[t] = mark.light;
+    fog[t] = mark.fog;
+  }
+
+  // Each phase shows its own sky at its middle: the dawn's and the dusk's, the day's under
+  // the full light, the night's with its stars.
+  for (float t : {15.0f, 75.0f}) EXPECT_TRUE(Near(at[t].sky.zenith, dawn_dusk.zenith)) << t;
+  EXPECT_TRUE(Near(at[45].sky.zenith, SkyLookOf(*d.daySkybox).zenith));
+  EXPECT_TRUE(Near(at[105].sky.zenith, night.zenith));
+  EXPECT_EQ(at[105].sky.stars, 1);
+  EXPECT_EQ(at[45].sky.stars, 0);
+
+  // The sun: warm and low in the morning and the evening, whiter and stronger at noon, gone
+  // at night, and with it the bounce off the ground and the glow in the fog.
+  EXPECT_GT(warmth(at[22].sun), 1.5f * warmth(at[45].sun));
+  EXPECT_GT(warmth(at[68].sun), 1.5f * warmth(at[45].sun));
+  EXPECT_GT(brightness(at[45].sun), 1.3f * brightness(at[22].sun));
+  EXPECT_EQ(brightness(at[105].sun), 0);
+  EXPECT_EQ(brightness(at[105].bounce), 0);
+  EXPECT_TRUE(Near(at[105].fogTowardSun, fog[105]));
+  EXPECT_GT(brightness(at[45].bounce), 0.05f * brightness(at[45].sun));
+  EXPECT_GT(warmth(at[68].fogTowardSun), 1.1f * warmth(fog[68])) << "the evening haze glows toward the sun";
+  // The bounce travels back toward the sun, a little upward: it lights the sides turned away.
+  const Vector3 toward_sun = at[45].sunTravel * -1;
+  EXPECT_GT(Vector3::Dot(at[45].bounceTravel, Vector3{toward_sun.x, 0, toward_sun.z}), 0);
+  EXPECT_GT(at[45].bounceTravel.y, 0);
+
+  // The fill: the sky's from above bluer than the ground's from below by day, both from the
+  // ambient colour, so the night's is a dim one.
+  EXPECT_LT(warmth(at[45].skyFill), warmth(at[45].groundFill));
+  EXPECT_LT(brightness(at[105].skyFill), 0.05f * brightness(at[45].skyFill));
 }
 
 TEST_F(DayNight, APausedGameStandsStill) {

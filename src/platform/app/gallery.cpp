@@ -137,7 +137,8 @@ BoundingBox MeshBounds(const SceneObject& subject) {
   return box;
 }
 
-// Leaves only the subject's meshes drawing; a silhouette paints them black and unlit.
+// Leaves only the subject's meshes drawing (and its blob shadow, in colour); a silhouette
+// paints them black and unlit.
 void Prepare(SceneObject& subject, bool silhouette) {
   std::vector<Renderer*> renderers;
   subject.GetComponentsInChildren<Renderer>(renderers, true);
@@ -145,6 +146,7 @@ void Prepare(SceneObject& subject, bool silhouette) {
   black->shader = ShaderKind::Unlit;
   black->color = Color::Black();
   for (Renderer* r : renderers) {
+    if (r->kind() == RendererKind::Blob && !silhouette) continue;
     if (r->kind() != RendererKind::Mesh) r->SetEnabled(false);
     else if (silhouette) r->material = black;
   }

@@ -9,12 +9,13 @@
 // Each step it takes up what game code changed (new, removed, enabled and disabled bodies,
 // colliders, joints and wheels; moved transforms; changed fields), runs the wheels and the
 // solver, writes the bodies' poses to their transforms and then delivers the step's collision
-// and trigger events to the components of both objects.
+// and trigger events to the components of both objects. It is the world's GroundProbe too.
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "platform/math/vector.h"
+#include "platform/scene/ground_probe.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/world_system.h"
 
@@ -48,7 +49,7 @@ struct RaycastHit {
   Ref<Transform> transform;  // the body's transform, or the static collider's
 };
 
-class PhysicsWorld final : public WorldSystem {
+class PhysicsWorld final : public WorldSystem, public GroundProbe {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   static constexpr float kGravity = 9.81f;  // m/s², down -y
@@ -70,6 +71,9 @@ class PhysicsWorld final : public WorldSystem {
   // triggers included unless told otherwise. In the order the colliders were added.
   std::vector<Ref<Collider>> SphereOverlap(Vector3 center, float radius, int layer_mask = layers::kAll,
                                            bool hit_triggers = true);
+
+  // The solid ground below a point, past the colliders of `own` (GroundProbe).
+  bool GroundBelow(Vector3 from, float depth, const Transform* own, GroundPoint& out) override;
 
   void PhysicsStep(float dt) override;
 

@@ -6,10 +6,12 @@
 namespace furrow {
 
 const std::vector<QualityLevel>& Display::QualityLevels() {
+  // Blob shadows cost nothing measurable, so every level keeps them; the sun's map costs about
+  // a tenth of a frame on a software rasteriser and is only drawn at the top.
   static const std::vector<QualityLevel> levels = {
-      {"Low", 0.7f, 0, 2, 0.35f, 0.5f, TextureFilter::Bilinear},
-      {"Medium", 1.0f, 0, 4, 0.7f, 0.75f, TextureFilter::Trilinear},
-      {"High", 1.0f, 4, 8, 1.0f, 1.0f, TextureFilter::Trilinear},
+      {"Low", 0.7f, 0, 2, 0.35f, 0.5f, TextureFilter::Bilinear, ShadowQuality::Blobs, 0, 0.4f, 3, 0.6f},
+      {"Medium", 1.0f, 0, 4, 0.7f, 0.75f, TextureFilter::Trilinear, ShadowQuality::Blobs, 0, 0.7f, 2, 1.0f},
+      {"High", 1.0f, 4, 8, 1.0f, 1.0f, TextureFilter::Trilinear, ShadowQuality::SunMap, 1024, 1.0f, 1, 1.6f},
   };
   return levels;
 }

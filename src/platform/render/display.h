@@ -9,6 +9,13 @@
 
 namespace furrow {
 
+// How machines and buildings darken the ground under the sun.
+enum class ShadowQuality {
+  None,    // no shadows at all
+  Blobs,   // a soft dark ellipse under each machine (BlobShadow)
+  SunMap,  // the blobs and the sun's shadow map of the renderers marked to cast one
+};
+
 struct QualityLevel {
   std::string name;
   float renderScale;        // 3D drawn at this fraction of the screen's pixels
@@ -17,6 +24,11 @@ struct QualityLevel {
   float particleShare;      // share of each emitter's particle budget
   float drawDistanceScale;  // cameras' far planes are multiplied by this
   TextureFilter bestFilter; // the best texture filtering used
+  ShadowQuality shadows;
+  int shadowMapSize;        // texels along each side of the sun's shadow map
+  float detailShare;        // share of the renderers marked `detail` that are drawn
+  int targetRefreshFrames;  // a camera drawing into a texture (the minimap) draws every n-th frame
+  float impostorDistanceScale;  // renderers' impostor switch distances are multiplied by this
 };
 
 class Display {

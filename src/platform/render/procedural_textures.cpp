@@ -84,7 +84,7 @@ std::vector<std::string> Names() {
           "SeededSoil", "Crop", "Wheat", "WheatStalks", "WheatHeads", "CornLeaves", "Asphalt",
           "Concrete", "Smoke", "Dot", "RoundedPanel", "Knob", "Checkmark", "SteeringWheel", "Arrow",
           "Glow", "RpmGauge", "FieldPlot", "Padlock",
-          "FieldStubble", "FieldFurrows", "FieldSprouts", "FieldRipe", "SignalRed", "SignalGreen"};
+          "FieldStubble", "FieldFurrows", "FieldSprouts", "FieldRipe", "SignalRed", "SignalGreen", "Blob"};
 }
 
 namespace {
@@ -297,6 +297,16 @@ TexturePtr Build(std::string_view name) {
       const float a = (1 - r) * (1 - r);
       return Color(1, 1, 1, a * a);
     });
+  if (name == "Blob")
+    // A blob shadow: a rounded square (a machine's footprint), dark over most of it and fading
+    // out toward its edge.
+    return Make(name, 64, 64, [](int x, int y) {
+      const float dx = std::fabs((static_cast<float>(x) + 0.5f) / 32 - 1);
+      const float dy = std::fabs((static_cast<float>(y) + 0.5f) / 32 - 1);
+      const float r = std::cbrt(dx * dx * dx + dy * dy * dy);
+      const float a = math::Clamp01((0.98f - r) / 0.4f);
+      return Color(1, 1, 1, a * a * (3 - 2 * a));
+    });
   if (name == "FieldPlot")
     // A map icon of a field: a rounded plot with lanes, white so that a tint colours it.
     return Make(name, 64, 64, [](int x, int y) {
@@ -380,7 +390,7 @@ int SideOf(std::string_view name) {
   if (name == "Smoke" || name == "Dot" || name == "RoundedPanel" || name == "Knob" || name == "Checkmark" ||
       name == "Arrow" || name == "Glow" || name == "FieldPlot" || name == "Padlock" || name == "FieldStubble" ||
       name == "FieldFurrows" || name == "FieldSprouts" || name == "FieldRipe" || name == "SignalRed" ||
-      name == "SignalGreen")
+      name == "SignalGreen" || name == "Blob")
     return 64;
   if (name == "WheatStalks" || name == "CornLeaves") return 128;
   return kGround;

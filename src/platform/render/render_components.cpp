@@ -2,6 +2,7 @@
 
 #include "platform/geometry/mesh.h"
 #include "platform/render/animator.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/blur_effect.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -28,6 +29,7 @@ void RegisterRenderComponents() {
   r.Register<BlurEffect>("BlurEffect");
   r.Register<SceneRenderSettings>("SceneRenderSettings");
   r.Register<VertexBrush>("VertexBrush");
+  r.Register<BlobShadow>("BlobShadow");
 }
 
 }  // namespace furrow

@@ -25,6 +25,17 @@ float RenderSettings::FogFactor(float distance) const {
   return 1;
 }
 
+float RenderSettings::FogWallDistance() const {
+  constexpr float kLn256 = 5.5452f;  // the fog leaves 1/256 of a colour at this optical depth
+  if (!fog) return INFINITY;
+  switch (fogMode) {
+    case FogMode::Linear: return fogEndDistance > fogStartDistance ? fogEndDistance : INFINITY;
+    case FogMode::Exponential: return fogDensity > 0 ? kLn256 / fogDensity : INFINITY;
+    case FogMode::ExponentialSquared: return fogDensity > 0 ? std::sqrt(kLn256) / fogDensity : INFINITY;
+  }
+  return INFINITY;
+}
+
 void SceneRenderSettings::Awake() {
   RenderSettings* s = world().Service<RenderSettings>();
   if (!s) return;
@@ -36,6 +47,14 @@ void SceneRenderSettings::Awake() {
   s->fogStartDistance = fogStartDistance;
   s->fogEndDistance = fogEndDistance;
   s->skybox = skybox;
+  s->skyboxBlendTarget = nullptr;
+  s->skyboxBlend = 0;
+  s->ambientSkyHue = ambientSkyHue;
+  s->ambientGroundColor = ambientGroundColor;
+  s->bounceShare = bounceShare;
+  s->lowSunColor = lowSunColor;
+  s->lowSunWarmth = lowSunWarmth;
+  s->fogSunScatter = fogSunScatter;
 }
 
 void SceneRenderSettings::Declare(Declaration<SceneRenderSettings>& d) {
@@ -46,7 +65,13 @@ void SceneRenderSettings::Declare(Declaration<SceneRenderSettings>& d) {
       .Field("fogDensity", &SceneRenderSettings::fogDensity)
       .Field("fogStartDistance", &SceneRenderSettings::fogStartDistance)
       .Field("fogEndDistance", &SceneRenderSettings::fogEndDistance)
-      .Field("skybox", &SceneRenderSettings::skybox);
+      .Field("skybox", &SceneRenderSettings::skybox)
+      .Field("ambientSkyHue", &SceneRenderSettings::ambientSkyHue, Within(0.0f, 1.0f))
+      .Field("ambientGroundColor", &SceneRenderSettings::ambientGroundColor)
+      .Field("bounceShare", &SceneRenderSettings::bounceShare, Within(0.0f, 4.0f))
+      .Field("lowSunColor", &SceneRenderSettings::lowSunColor)
+      .Field("lowSunWarmth", &SceneRenderSettings::lowSunWarmth, Within(0.0f, 1.0f))
+      .Field("fogSunScatter", &SceneRenderSettings::fogSunScatter, Within(0.0f, 1.0f));
 }
 
 }  // namespace furrow

@@ -12,7 +12,7 @@
 namespace furrow {
 
 // What a renderer draws, so the drawing code can tell them apart without a type test.
-enum class RendererKind { Mesh, Sprite, Line, Particles };
+enum class RendererKind { Mesh, Sprite, Line, Particles, Blob };
 
 class Renderer : public Component {
  public:

@@ -27,6 +27,7 @@ void PresentationServices::Attach(World& world) {
   world.SetService<Device>(device.get());
   world.SetService<ShareService>(share.get());
   world.SetService<VisibilityPass>(&visibility);
+  world.SetService<FrameStats>(&frameStats);
   world.SetService<WebRequests>(web.get());
   world.AddSystem(web.get());  // hands finished requests back at the start of each frame
   ads.Attach(world);

@@ -18,6 +18,7 @@
 #include "platform/net/web_requests.h"
 #include "platform/render/display.h"
 #include "platform/render/frame_scene.h"
+#include "platform/render/frame_stats.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/world_system.h"
@@ -45,6 +46,7 @@ struct PresentationServices {
   AdServices ads;  // our house ad networks
   VisibilityPass visibility;
   FrameScene frame;  // the last presented frame
+  FrameStats frameStats;  // what it drew (a presenter that draws fills it)
 
  private:
   struct UiPhase final : WorldSystem {

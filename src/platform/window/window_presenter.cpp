@@ -267,6 +267,7 @@ void WindowPresenter::Present(World& world) {
   // The updates may have moved, shown or hidden widgets: lay out again for drawing.
   services_.ui.Layout(world, drawable_w_, drawable_h_, services_.display.dpiScale());
   renderer_.RenderFrame(services_.frame, services_.renderSettings, services_.display, drawable_w_, drawable_h_);
+  services_.frameStats = renderer_.frameStats();
 
   renderer_.BindFrameTarget();
   ImGui_ImplOpenGL3_NewFrame();

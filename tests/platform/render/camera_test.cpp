@@ -73,7 +73,13 @@ TEST(Quality, LevelsClampAndTradeDetail) {
     EXPECT_GE(levels[i].maxLocalLights, levels[i - 1].maxLocalLights);
     EXPECT_GE(levels[i].particleShare, levels[i - 1].particleShare);
     EXPECT_GE(levels[i].renderScale, levels[i - 1].renderScale);
+    EXPECT_GE(levels[i].detailShare, levels[i - 1].detailShare);
+    EXPECT_GE(levels[i].impostorDistanceScale, levels[i - 1].impostorDistanceScale);
+    EXPECT_LE(levels[i].targetRefreshFrames, levels[i - 1].targetRefreshFrames);
+    EXPECT_GE(static_cast<int>(levels[i].shadows), static_cast<int>(levels[i - 1].shadows));
   }
+  EXPECT_EQ(levels.back().detailShare, 1) << "the top level draws every prop";
+  EXPECT_EQ(levels.back().targetRefreshFrames, 1) << "and redraws the minimap every frame";
 }
 
 }  // namespace

@@ -6,17 +6,12 @@
 
 #include <cmath>
 
-#include "offscreen_gl.h"
+#include "offscreen_scene.h"
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/render/camera.h"
-#include "platform/render/display.h"
-#include "platform/render/frame_scene.h"
-#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/render_settings.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/scene/world.h"
 #include "support/gl_required.h"
 
 namespace furrow::test {
@@ -31,13 +26,9 @@ struct Pixel {
 class OffscreenRender : public testing::Test {
  protected:
   void SetUp() override {
-    FURROW_REQUIRE_GL(gl_.ok(), gl_.error());
     std::string error;
-    ASSERT_TRUE(renderer_.Init(false, error)) << error;
-    display_.SetScreenSize(kW, kH);
+    FURROW_REQUIRE_GL(scene_.Open(kW, kH, error), error);
     display_.SetQualityLevel(1);  // full resolution, no multisampling: exact colours
-    world_.SetService(&display_);
-    world_.SetService(&settings_);
     settings_.fog = true;
     settings_.fogMode = FogMode::Linear;  // nothing near the camera is fogged
     settings_.fogStartDistance = 150;
@@ -79,12 +70,9 @@ class OffscreenRender : public testing::Test {
   }
 
   void Render() {
-    visibility_.Run(world_, frame_, true);
-    renderer_.RenderFrame(frame_, settings_, display_, kW, kH);
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer_.ReadFrame(pixels_, w, h));
-    ASSERT_EQ(w, kW);
-    ASSERT_EQ(h, kH);
+    scene_.Render();
+    pixels_ = scene_.Pixels();
+    ASSERT_EQ(pixels_.size(), static_cast<size_t>(kW) * kH * 4);
   }
 
   Pixel At(Vector3 world_point) const {
@@ -96,13 +84,11 @@ class OffscreenRender : public testing::Test {
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
   }
 
-  OffscreenGl gl_;
-  GlRenderer renderer_;
-  World world_;
-  Display display_;
-  RenderSettings settings_;
-  VisibilityPass visibility_;
-  FrameScene frame_;
+  OffscreenScene scene_;
+  GlRenderer& renderer_ = scene_.renderer;
+  World& world_ = scene_.world;
+  Display& display_ = scene_.display;
+  RenderSettings& settings_ = scene_.settings;
   Camera* camera_ = nullptr;
   Mesh* mesh_ = nullptr;
   std::vector<uint8_t> pixels_;
@@ -226,6 +212,25 @@ TEST_F(OffscreenRender, CopiesOfOneMeshAreDrawnTogether) {
   EXPECT_LE(calls, 5) << "the posts, the ground and the sky";
   ExpectNear(At(Vector3{0, 0.6f, 6}), 255, 255, 0, "a post");
   ExpectNear(At(Vector3{0.5f, 0.05f, 7}), 0, 0, 0, "the ground between posts");
+}
+
+// A box wholly inside the fog's wall is not drawn at all, and the view looks the same there.
+TEST_F(OffscreenRender, WhatTheFogHidesWhollyIsNotDrawn) {
+  SceneObject& box = world_.CreateObject("Far Box");
+  box.AddComponent<MeshFilter>().mesh = shapes::Box({30, 30, 30});
+  auto m = std::make_shared<Material>();
+  m->shader = ShaderKind::Unlit;
+  m->color = {1, 0, 1, 1};
+  box.AddComponent<MeshRenderer>().material = m;
+  const Vector3 ahead{0, 0, 1};  // level: above the ground plane's far edge
+  box.transform().SetPosition(camera_->transform().position() + ahead * 200);
+  Render();
+  const int meshes = renderer_.frameStats().meshes;
+  EXPECT_GT(At(box.transform().position()).r, 100) << "inside the fog, the box shows";
+  box.transform().SetPosition(camera_->transform().position() + ahead * 340);  // the fog ends at 300
+  Render();
+  EXPECT_EQ(renderer_.frameStats().meshes, meshes - 1);
+  ExpectNear(At(box.transform().position()), 51, 153, 230, "past the fog's end: the fog colour");
 }
 
 }  // namespace

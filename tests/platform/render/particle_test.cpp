@@ -1,8 +1,12 @@
 // The particle emitter: releases its rate per second of game time, each particle starting
 // with the emitter's values of that moment, stops releasing when told (the live ones live
-// on), freezes while paused, and gives the same smoke on every run.
+// on), freezes while paused, gives the same smoke on every run, and keeps no more alive than the
+// quality level's share of its budget.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/render/display.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/world.h"
 
@@ -24,6 +28,21 @@ ParticleSystem& MakeEmitter(World& world) {
 
 void Frames(World& world, int frames, float dt = 0.05f) {
   for (int i = 0; i < frames; ++i) world.RunFrame(dt);
+}
+
+TEST(Particles, EachQualityLevelKeepsItsShareOfTheBudgetAlive) {
+  for (int level = 0; level < static_cast<int>(Display::QualityLevels().size()); ++level) {
+    World world;
+    Display display;
+    display.SetQualityLevel(level);
+    world.SetService(&display);
+    ParticleSystem& ps = MakeEmitter(world);
+    ps.maxParticles = 100;
+    ps.emissionRate = 1000;  // far more than the budget holds
+    Frames(world, 10);
+    EXPECT_EQ(ps.particleCount(), static_cast<int>(std::lround(100 * display.quality().particleShare)))
+        << display.quality().name;
+  }
 }
 
 TEST(Particles, ReleaseTheirRateAndLiveTheirLifetime) {

@@ -34,8 +34,9 @@ Program::~Program() {
 }
 
 bool Program::Build(std::string_view vertex, std::string_view fragment, bool gles, std::string& error) {
-  const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                  : "#version 330 core\n";
+  const std::string header =
+      gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+           : "#version 330 core\n";
   const GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vertex), error);
   if (!vs) return false;
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + std::string(fragment), error);

@@ -13,6 +13,7 @@
 
 #include "platform/geometry/mesh_shapes.h"
 #include "platform/math/scalar.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/blur_effect.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
@@ -22,10 +23,12 @@
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/outdoor_light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_math.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/sun_shadow.h"
 #include "platform/runtime/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -39,9 +42,9 @@ namespace {
 // Uniform locations of a surface program, looked up once. The option uniforms exist only in
 // the generic program (-1, and ignored, in a combination's own).
 struct SurfaceUniforms {
-  int viewProj, uvTransform, mainTex, workTex, color, emission, vertexMode, lit, smoothness, ambient, dirCount,
-      dirDirection, dirColor, localCount, localPosition, localColor, localDirection, cameraPos, fogMode, fogParams,
-      fogColor;
+  int viewProj, uvTransform, mainTex, workTex, color, emission, vertexMode, lit, smoothness, skyFill, groundFill,
+      bounceTravel, bounceColor, dirCount, dirDirection, dirColor, localCount, localPosition, localColor,
+      localDirection, cameraPos, fogMode, fogParams, fogColor, fogSunColor, toSun, shadowMatrix, shadowMap;
   void Find(gl::Program& p) {
     viewProj = p.Uniform("u_viewProj");
     uvTransform = p.Uniform("u_uvTransform");
@@ -52,7 +55,10 @@ struct SurfaceUniforms {
     vertexMode = p.Uniform("u_vertexMode");
     lit = p.Uniform("u_lit");
     smoothness = p.Uniform("u_smoothness");
-    ambient = p.Uniform("u_ambient");
+    skyFill = p.Uniform("u_skyFill");
+    groundFill = p.Uniform("u_groundFill");
+    bounceTravel = p.Uniform("u_bounceTravel");
+    bounceColor = p.Uniform("u_bounceColor");
     dirCount = p.Uniform("u_dirCount");
     dirDirection = p.Uniform("u_dirDirection");
     dirColor = p.Uniform("u_dirColor");
@@ -64,6 +70,10 @@ struct SurfaceUniforms {
     fogMode = p.Uniform("u_fogMode");
     fogParams = p.Uniform("u_fogParams");
     fogColor = p.Uniform("u_fogColor");
+    fogSunColor = p.Uniform("u_fogSunColor");
+    toSun = p.Uniform("u_toSun");
+    shadowMatrix = p.Uniform("u_shadowMatrix");
+    shadowMap = p.Uniform("u_shadowMap");
   }
 };
 
@@ -105,21 +115,21 @@ constexpr int kInstanceFloats = 25;
 constexpr int kShadersBuiltPerFrame = 2;
 
 struct SkyUniforms {
-  int invViewProj, cameraPos, skyColor, horizonColor, groundColor, tint, sunDirection, sunColor, sunSize,
-      stars, fogAmount, fogColor;
+  int invViewProj, cameraPos, skyColor, horizonColor, groundColor, sunDirection, sunColor, sunSize, stars,
+      fogAmount, fogColor, fogSunColor;
   void Find(gl::Program& p) {
     invViewProj = p.Uniform("u_invViewProj");
     cameraPos = p.Uniform("u_cameraPos");
     skyColor = p.Uniform("u_skyColor");
     horizonColor = p.Uniform("u_horizonColor");
     groundColor = p.Uniform("u_groundColor");
-    tint = p.Uniform("u_tint");
     sunDirection = p.Uniform("u_sunDirection");
     sunColor = p.Uniform("u_sunColor");
     sunSize = p.Uniform("u_sunSize");
     stars = p.Uniform("u_stars");
     fogAmount = p.Uniform("u_fogAmount");
     fogColor = p.Uniform("u_fogColor");
+    fogSunColor = p.Uniform("u_fogSunColor");
   }
 };
 
@@ -225,23 +235,24 @@ struct GlRenderer::State {
   bool ready = false;
   bool gles = false;
   gl::ResourceCache cache;
-  gl::Program sky, blur, copy;
+  gl::Program sky, blur, copy, depth;
   // Surface programs by SurfaceVariant::Key(); the generic one is built at start-up.
   std::unordered_map<uint32_t, std::unique_ptr<SurfaceProgram>> surfaces;
   SurfaceProgram* generic = nullptr;
   SurfaceProgram* current = nullptr;
   int compile_budget = 0;  // combinations that may still be built this frame
   SkyUniforms ku{};
-  int blur_source = -1, blur_step = -1, copy_source = -1;
+  int blur_source = -1, blur_step = -1, copy_source = -1, depth_view_proj = -1;
   GLuint empty_vao = 0;
   GLuint dynamic_vao = 0, dynamic_vbo = 0;
   GLuint instance_vbo = 0;
   std::vector<DynamicVertex> dynamic;
   std::vector<float> instances;
   std::shared_ptr<Mesh> quad;
-  TexturePtr white, glow;
+  TexturePtr white, glow, blob;
   Target scene, frame, blur_a, blur_b;
   int frame_count = 0;
+  FrameStats frame_stats;  // of the frame being drawn, then of the last one
   unsigned view_stamp = 0;
   GLuint bound_main = ~0u, bound_work = ~0u;
   long seen_texture_binds = 0;
@@ -251,6 +262,7 @@ struct GlRenderer::State {
   glm::mat4 view{1.0f};
   Vector3 camera_pos;
   ViewLights lights;
+  OutdoorLight outdoor;  // the sun, the sky's fills and the bounce for this view
   const Display* display = nullptr;
   const RenderSettings* settings = nullptr;
   int max_local = 4;
@@ -271,12 +283,37 @@ struct GlRenderer::State {
     float distance;       // of its nearest member
   };
   std::vector<Draw> opaque, blended;
+  std::vector<const BlobShadow*> blobs;
+  std::vector<const MeshRenderer*> impostors;  // far meshes drawn as quads this view
   std::vector<size_t> order;
   std::vector<Batch> batches;
   std::vector<size_t> particle_order;
   std::vector<Vector3> line_points;
 
   std::vector<const Texture*> pending_pixels;
+
+  // The sun's shadow map (the top quality level): drawn once a frame for the screen camera.
+  GLuint shadow_fbo = 0, shadow_texture = 0;
+  int shadow_texels = 0;
+  bool shadow_drawn = false;      // this frame
+  bool view_shadowed = false;     // the view being drawn receives it
+  const Camera* shadow_camera = nullptr;
+  const Light* shadow_light = nullptr;
+  glm::mat4 shadow_matrix{1.0f};
+  std::vector<std::pair<const gl::GpuMesh*, const Renderer*>> casters;
+  bool EnsureShadowTarget(int texels);
+  void ReleaseShadowTarget();
+  void DrawShadowMap(const FrameScene& scene, int texels);
+
+  // When each camera drawing into a texture last drew and last ran, by its serial.
+  struct TargetCamera {
+    const Texture* target = nullptr;
+    int drawn = -1000, seen = -1000;
+  };
+  std::unordered_map<uint64_t, TargetCamera> target_cameras;
+  // Whether a camera drawing into a texture draws this frame: at once when it starts (or turns
+  // to another texture), then every `every`-th frame; the texture keeps its picture between.
+  bool TargetDue(const Camera& cam, int every);
 
   bool Build(std::string& error);
   // Paints, side by side on several threads, the generated textures this frame is the first
@@ -290,7 +327,7 @@ struct GlRenderer::State {
   // Clears the view; true when the sky is to be drawn after the opaque things.
   bool ClearView(const Camera& cam);
   bool camera_fog = true;  // the view being drawn shows the scene's fog
-  void DrawSky(const Material& sky, const glm::mat4& proj);
+  void DrawSky(const glm::mat4& proj);
   void CollectLights(const FrameScene& scene, const Camera& cam);
   LightPick PickLights(const BoundingBox& box, int layer) const;
   shaders::SurfaceVariant VariantFor(const Material& m, int lit, int vertex_mode, const LightPick& lights,
@@ -310,6 +347,10 @@ struct GlRenderer::State {
   void DrawLine(LineRenderer& r);
   void DrawParticles(ParticleSystem& r);
   void DrawHalos();
+  // Every blob shadow of the view in one call, under the other blended things.
+  void DrawBlobs();
+  // Every far mesh of the view as one quad turned toward the camera, all in one call.
+  void DrawImpostors();
   void IdentityModel();
   void FlushDynamic(GLenum mode);
   void Blur(const BlurEffect& effect);
@@ -320,6 +361,7 @@ GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 GlRenderer::~GlRenderer() = default;
 
 const gl::RenderStats& GlRenderer::stats() const { return s_->cache.stats; }
+const FrameStats& GlRenderer::frameStats() const { return s_->frame_stats; }
 
 bool GlRenderer::Init(bool gles, std::string& error) {
   if (s_->ready) return true;
@@ -334,8 +376,10 @@ bool GlRenderer::State::Build(std::string& error) {
   generic = BuildSurface(any, error);
   if (!generic || !sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, gles, error) ||
       !blur.Build(shaders::kScreenVertex, shaders::kBlurFragment, gles, error) ||
-      !copy.Build(shaders::kScreenVertex, shaders::kCopyFragment, gles, error))
+      !copy.Build(shaders::kScreenVertex, shaders::kCopyFragment, gles, error) ||
+      !depth.Build(shaders::kDepthVertex, shaders::kDepthFragment, gles, error))
     return false;
+  depth_view_proj = depth.Uniform("u_viewProj");
   ku.Find(sky);
   blur_source = blur.Uniform("u_source");
   blur_step = blur.Uniform("u_step");
@@ -359,6 +403,7 @@ bool GlRenderer::State::Build(std::string& error) {
   quad = shapes::Quad(1, 1);
   std::string unused;
   glow = FindTexture("Glow", "", unused);
+  blob = FindTexture("Blob", "", unused);
   white = WhiteTexture();
   return true;
 }
@@ -393,12 +438,14 @@ void GlRenderer::State::MakePendingPixels(const FrameScene& frame_scene) {
 SurfaceProgram* GlRenderer::State::BuildSurface(const shaders::SurfaceVariant& v, std::string& error) {
   auto p = std::make_unique<SurfaceProgram>();
   const std::string defines = v.Defines();
-  if (!p->program.Build(shaders::kSurfaceVertex, defines + shaders::kSurfaceFragment, gles, error)) return nullptr;
+  if (!p->program.Build(defines + shaders::kSurfaceVertex, defines + shaders::kSurfaceFragment, gles, error))
+    return nullptr;
   p->u.Find(p->program);
   p->variant = v;
   p->program.Use();
   glUniform1i(p->u.mainTex, 0);
   glUniform1i(p->u.workTex, 1);
+  if (p->u.shadowMap >= 0) glUniform1i(p->u.shadowMap, 2);
   current = nullptr;
   SurfaceProgram* raw = p.get();
   surfaces[v.Key()] = std::move(p);
@@ -430,16 +477,24 @@ void GlRenderer::State::Use(SurfaceProgram& p) {
   p.has_lights = false;
   glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(view_proj));
   glUniform3f(p.u.cameraPos, camera_pos.x, camera_pos.y, camera_pos.z);
-  const Color amb = Linear(settings->ambientLight), fog = Linear(settings->fogColor);
-  glUniform3f(p.u.ambient, amb.r, amb.g, amb.b);
+  const OutdoorLight& o = outdoor;
+  glUniform3f(p.u.skyFill, o.skyFill.r, o.skyFill.g, o.skyFill.b);
+  glUniform3f(p.u.groundFill, o.groundFill.r, o.groundFill.g, o.groundFill.b);
+  glUniform3f(p.u.bounceTravel, o.bounceTravel.x, o.bounceTravel.y, o.bounceTravel.z);
+  glUniform3f(p.u.bounceColor, o.bounce.r, o.bounce.g, o.bounce.b);
+  const Color fog = Linear(settings->fogColor), sun_fog = Linear(o.fogTowardSun);
   glUniform3f(p.u.fogParams, settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance);
   glUniform3f(p.u.fogColor, fog.r, fog.g, fog.b);
+  glUniform3f(p.u.fogSunColor, sun_fog.r, sun_fog.g, sun_fog.b);
+  glUniform3f(p.u.toSun, -o.sunTravel.x, -o.sunTravel.y, -o.sunTravel.z);
+  if (p.u.shadowMatrix >= 0) glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
 }
 
 void GlRenderer::Shutdown() {
   if (!s_->ready) return;
   s_->cache.Clear();
   for (Target* t : {&s_->scene, &s_->frame, &s_->blur_a, &s_->blur_b}) t->Release();
+  s_->ReleaseShadowTarget();
   glDeleteVertexArrays(1, &s_->empty_vao);
   glDeleteVertexArrays(1, &s_->dynamic_vao);
   glDeleteBuffers(1, &s_->dynamic_vbo);
@@ -485,8 +540,20 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  s.frame_stats = {};
   s.MakePendingPixels(scene);
-  for (const FrameScene::View& view : scene.views) s.DrawView(scene, view);
+  s.shadow_drawn = false;
+  if (q.shadows == ShadowQuality::SunMap && q.shadowMapSize > 0) s.DrawShadowMap(scene, q.shadowMapSize);
+  for (const FrameScene::View& view : scene.views) {
+    if (view.camera->targetTexture) {
+      if (!s.TargetDue(*view.camera, q.targetRefreshFrames)) {
+        ++s.frame_stats.targetViewsKept;
+        continue;
+      }
+      ++s.frame_stats.targetViews;
+    }
+    s.DrawView(scene, view);
+  }
 
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.fbo);
@@ -498,7 +565,20 @@ void GlRenderer::RenderFrame(const FrameScene& scene, const RenderSettings& sett
   glViewport(0, 0, width, height);
 
   // Free what belonged to meshes and textures that are gone, now and then.
-  if (++s.frame_count % 120 == 0) s.cache.Sweep();
+  if (++s.frame_count % 120 == 0) {
+    s.cache.Sweep();
+    std::erase_if(s.target_cameras, [&s](const auto& entry) { return s.frame_count - entry.second.seen > 120; });
+  }
+}
+
+bool GlRenderer::State::TargetDue(const Camera& cam, int every) {
+  TargetCamera& t = target_cameras[cam.serial()];
+  const bool fresh = t.target != cam.targetTexture.get() || t.seen < frame_count - 1;
+  t.seen = frame_count;
+  t.target = cam.targetTexture.get();
+  if (!fresh && frame_count - t.drawn < std::max(every, 1)) return false;
+  t.drawn = frame_count;
+  return true;
 }
 
 void GlRenderer::BindFrameTarget() {
@@ -552,29 +632,49 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
 
-  const float far_scale = display->quality().drawDistanceScale;
+  const QualityLevel& quality = display->quality();
+  const float far_scale = quality.drawDistanceScale;
   const glm::mat4 proj = ProjectionMatrix(cam, v.aspect, far_scale);
   view = ViewMatrix(cam);
   view_proj = proj * view;
   camera_pos = cam.transform().position();
   camera_fog = cam.fog;
+  view_shadowed = shadow_drawn && &cam == shadow_camera;
   ++view_stamp;
   const Frustum frustum = Frustum::FromMatrix(view_proj);
   CollectLights(scene, cam);
+  outdoor = ResolveOutdoorLight(*settings, lights.directional.empty() ? nullptr : lights.directional.front());
   const bool sky_after = ClearView(cam);
 
   // Sort what the camera sees: opaque meshes into batches, everything blended apart.
   opaque.clear();
   blended.clear();
+  blobs.clear();
+  impostors.clear();
   instances.clear();
+  // What the fog hides wholly is not drawn at all.
+  const float fog_wall = camera_fog ? settings->FogWallDistance() : INFINITY;
   for (int i : v.seen) {
     Renderer* rend = scene.renderers[static_cast<size_t>(i)];
     const BoundingBox& box = scene.bounds[static_cast<size_t>(i)];
     if (!frustum.Intersects(box)) continue;  // beyond the quality level's draw distance
+    if (fog_wall < INFINITY && DistanceToBox(camera_pos, box) > fog_wall) continue;
     if (rend->kind() == RendererKind::Mesh) {
-      const Material& m = static_cast<MeshRenderer*>(rend)->drawMaterialRef();
+      const auto& mr = static_cast<const MeshRenderer&>(*rend);
+      const Material& m = mr.drawMaterialRef();
       if (m.shader == ShaderKind::Sky) continue;
+      if (mr.detail && mr.detailRank() >= quality.detailShare) {
+        ++frame_stats.detailSkipped;
+        continue;
+      }
+      if (mr.impostorDistance > 0 && !m.isTransparent() &&
+          DistanceToBox(camera_pos, box) > mr.impostorDistance * quality.impostorDistanceScale) {
+        impostors.push_back(&mr);
+        continue;
+      }
       AddDraw(m.isTransparent() ? blended : opaque, *rend, box);
+    } else if (rend->kind() == RendererKind::Blob) {
+      if (quality.shadows != ShadowQuality::None) blobs.push_back(static_cast<const BlobShadow*>(rend));
     } else {
       AddDraw(blended, *rend, box);
     }
@@ -586,9 +686,10 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   DrawBatches();
+  DrawImpostors();
   // The sky only where nothing opaque stands: most of the screen is spared its shading.
   if (sky_after) {
-    DrawSky(*settings->skybox, proj);
+    DrawSky(proj);
     current = nullptr;
   }
 
@@ -603,12 +704,14 @@ void GlRenderer::State::DrawView(const FrameScene& scene, const FrameScene::View
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
+  DrawBlobs();
   for (const Draw& d : blended) {
     switch (d.renderer->kind()) {
       case RendererKind::Mesh:
       case RendererKind::Sprite: DrawMeshOrSprite(d); break;
       case RendererKind::Line: DrawLine(*static_cast<LineRenderer*>(d.renderer)); break;
       case RendererKind::Particles: DrawParticles(*static_cast<ParticleSystem*>(d.renderer)); break;
+      case RendererKind::Blob: break;  // all drawn together first
     }
   }
   DrawHalos();
@@ -633,6 +736,7 @@ void GlRenderer::State::AddDraw(std::vector<Draw>& into, Renderer& r, const Boun
     d.lights = PickLights(box, r.sceneObject().layer);
     d.instance = static_cast<int>(instances.size() / kInstanceFloats);
     PushInstance(model);
+    ++frame_stats.meshes;
   } else if (r.kind() == RendererKind::Sprite) {
     auto& sr = static_cast<SpriteRenderer&>(r);
     d.gpu = cache.Mesh(quad);
@@ -678,6 +782,8 @@ void GlRenderer::State::DrawInstanced(const gl::GpuMesh& gpu, int first_instance
   glBindVertexArray(0);
   ++cache.stats.draws;
   cache.stats.instances += count;
+  ++frame_stats.draws;
+  frame_stats.triangles += static_cast<long>(gpu.index_count / 3) * count;
 }
 
 void GlRenderer::State::DrawBatches() {
@@ -773,7 +879,7 @@ bool GlRenderer::State::ClearView(const Camera& cam) {
   return false;
 }
 
-void GlRenderer::State::DrawSky(const Material& m, const glm::mat4& proj) {
+void GlRenderer::State::DrawSky(const glm::mat4& proj) {
   sky.Use();
   // The sky sits at infinity: rotation only, so the camera's position never moves it.
   glm::mat4 rotation_only = view;
@@ -781,29 +887,21 @@ void GlRenderer::State::DrawSky(const Material& m, const glm::mat4& proj) {
   const glm::mat4 inv = glm::inverse(proj * rotation_only);
   glUniformMatrix4fv(ku.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
   glUniform3f(ku.cameraPos, 0, 0, 0);
-  auto color = [&](int loc, const char* name, Color fallback) {
-    const Color c = m.HasColor(name) ? m.GetColor(name) : fallback;
-    glUniform3f(loc, c.r, c.g, c.b);
-  };
-  color(ku.skyColor, "_SkyColor", {0.32f, 0.52f, 0.85f});
-  color(ku.horizonColor, "_HorizonColor", {0.75f, 0.84f, 0.92f});
-  color(ku.groundColor, "_GroundColor", {0.36f, 0.36f, 0.33f});
-  const Color tint = m.GetColor("_Tint");
-  glUniform3f(ku.tint, tint.r * m.color.r, tint.g * m.color.g, tint.b * m.color.b);
-  Vector3 sun_dir{0, -1, 0};
-  Color sun_color = Color::Black();
-  if (!lights.directional.empty()) {
-    const Light* sun = lights.directional.front();
-    sun_dir = sun->transform().forward();
-    sun_color = sun->color * std::min(sun->intensity, 1.5f);
-  }
+  const SkyLook& look = outdoor.sky;
+  glUniform3f(ku.skyColor, look.zenith.r, look.zenith.g, look.zenith.b);
+  glUniform3f(ku.horizonColor, look.horizon.r, look.horizon.g, look.horizon.b);
+  glUniform3f(ku.groundColor, look.ground.r, look.ground.g, look.ground.b);
+  // The disc in the sun's own light (a screen colour again), gone once it has set.
+  const Vector3 sun_dir = outdoor.sunTravel;
+  const Color& sun = outdoor.sun;
   glUniform3f(ku.sunDirection, sun_dir.x, sun_dir.y, sun_dir.z);
-  glUniform3f(ku.sunColor, sun_color.r, sun_color.g, sun_color.b);
-  glUniform1f(ku.sunSize, m.GetFloat("_SunSize", 0.03f));
-  glUniform1f(ku.stars, m.GetFloat("_Stars", 0));
+  glUniform3f(ku.sunColor, std::sqrt(sun.r), std::sqrt(sun.g), std::sqrt(sun.b));
+  glUniform1f(ku.sunSize, look.sunSize);
+  glUniform1f(ku.stars, look.stars);
   const RenderSettings& rs = *settings;
-  glUniform1f(ku.fogAmount, rs.fog ? m.GetFloat("_HorizonFog", 0.85f) : 0.0f);
+  glUniform1f(ku.fogAmount, rs.fog ? look.horizonFog : 0.0f);
   glUniform3f(ku.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glUniform3f(ku.fogSunColor, outdoor.fogTowardSun.r, outdoor.fogTowardSun.g, outdoor.fogTowardSun.b);
   // At the far plane, behind everything drawn so far.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -814,6 +912,8 @@ void GlRenderer::State::DrawSky(const Material& m, const glm::mat4& proj) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++cache.stats.draws;
+  ++frame_stats.draws;
+  ++frame_stats.triangles;
 }
 
 void GlRenderer::State::CollectLights(const FrameScene& scene, const Camera& cam) {
@@ -869,7 +969,7 @@ LightPick GlRenderer::State::PickLights(const BoundingBox& box, int layer) const
   return pick;
 }
 
-shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material&, int lit, int vertex_mode,
+shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material& m, int lit, int vertex_mode,
                                                       const LightPick& pick, bool main_texture, bool fog) const {
   shaders::SurfaceVariant v;
   v.lit = static_cast<uint8_t>(lit);
@@ -880,6 +980,9 @@ shaders::SurfaceVariant GlRenderer::State::VariantFor(const Material&, int lit, 
     v.directional = pick.directional_count;
     v.local = pick.local_count;
   }
+  // Glass and other blended surfaces show what lies behind them, not the shadows on them.
+  v.shadow = lit == 1 && view_shadowed && !m.isTransparent() && pick.directional_count > 0 &&
+             lights.directional[pick.directional[0]] == shadow_light;
   return v;
 }
 
@@ -937,7 +1040,8 @@ void GlRenderer::State::SetLights(SurfaceProgram& p, const LightPick& pick) {
   for (int i = 0; i < pick.directional_count; ++i) {
     const Light* l = lights.directional[pick.directional[i]];
     const Vector3 d = l->transform().forward();
-    const Color c = Linear(l->color) * l->intensity;  // intensity scales light: it is linear already
+    // The strongest is the sun, lit as the outdoors has it; intensity scales linear light.
+    const Color c = pick.directional[i] == 0 ? outdoor.sun : Linear(l->color) * l->intensity;
     const float dv[3] = {d.x, d.y, d.z}, cv[3] = {c.r, c.g, c.b};
     std::copy(dv, dv + 3, dir_dir + 3 * i);
     std::copy(cv, cv + 3, dir_col + 3 * i);
@@ -1026,6 +1130,8 @@ void GlRenderer::State::FlushDynamic(GLenum mode) {
                GL_STREAM_DRAW);
   glDrawArrays(mode, 0, static_cast<GLsizei>(dynamic.size()));
   glBindVertexArray(0);
+  ++frame_stats.draws;
+  if (mode == GL_TRIANGLES) frame_stats.triangles += static_cast<long>(dynamic.size() / 3);
   dynamic.clear();
   ++cache.stats.draws;
 }
@@ -1132,6 +1238,209 @@ void GlRenderer::State::DrawHalos() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void GlRenderer::State::DrawImpostors() {
+  if (impostors.empty()) return;
+  static const Material impostor_material = [] {
+    Material m;
+    m.smoothness = 0;
+    return m;
+  }();
+  const Vector3 up = Vector3::Up();
+  for (const MeshRenderer* r : impostors) {
+    const BoundingBox local = r->localBounds();
+    if (local.empty()) continue;
+    const glm::mat4& model = r->localToWorld();
+    const glm::vec4 mid = model * glm::vec4(local.center().x, local.center().y, local.center().z, 1);
+    const Vector3 centre{mid.x, mid.y, mid.z};
+    // Turned about the upright toward the camera, as wide and as tall as the mesh's box
+    // seen from there.
+    Vector3 facing{camera_pos.x - centre.x, 0, camera_pos.z - centre.z};
+    facing = facing.SqrLength() > 1e-6f ? facing.Normalized() : Vector3{0, 0, -1};
+    const Vector3 right = Vector3::Cross(facing, up);  // the camera's right: the quad faces it clockwise
+    const Vector3 e = local.extents();
+    float half_width = 0, half_height = 0, half_depth = 0;
+    for (int i = 0; i < 3; ++i) {
+      const Vector3 axis{model[i][0], model[i][1], model[i][2]};
+      const float extent = i == 0 ? e.x : (i == 1 ? e.y : e.z);
+      half_width += std::fabs(Vector3::Dot(right, axis)) * extent;
+      half_height += std::fabs(axis.y) * extent;
+      half_depth += std::fabs(Vector3::Dot(facing, axis)) * extent;
+    }
+    // At the box's near side, so it hides and is hidden as the box would be.
+    const Vector3 front = centre + facing * half_depth;
+    Color c = r->impostorColor();
+    c.a = 1;
+    // Lit as a box is: its sides face the camera at the foot, its top turns to the sky above.
+    const Vector3 side = facing, top = (facing + up * 0.8f).Normalized();
+    const Vector3 w = right * half_width, h = up * half_height;
+    auto vert = [&](Vector3 q, Vector3 n) { dynamic.push_back({q.x, q.y, q.z, n.x, n.y, n.z, 0, 0, c}); };
+    vert(front - w - h, side);
+    vert(front - w + h, top);
+    vert(front + w + h, top);
+    vert(front - w - h, side);
+    vert(front + w + h, top);
+    vert(front + w - h, side);
+    ++frame_stats.impostors;
+  }
+  if (dynamic.empty()) return;
+  LightPick sun_only;
+  for (size_t i = 0; i < lights.directional.size() && i < shaders::kMaxDirectionalLights; ++i)
+    sun_only.directional[sun_only.directional_count++] = static_cast<uint8_t>(i);
+  Prepare(VariantFor(impostor_material, 1, 1, sun_only, false, camera_fog), impostor_material, nullptr,
+          Color::White(), {1, 1}, {0, 0}, sun_only);
+  FlushDynamic(GL_TRIANGLES);
+}
+
+void GlRenderer::State::DrawBlobs() {
+  static const Material blob_material = [] {
+    Material m;
+    m.shader = ShaderKind::UnlitTransparent;
+    return m;
+  }();
+  for (const BlobShadow* b : blobs) {
+    const BlobPlacement& p = b->placement();
+    if (!p.shown) continue;
+    // Black, as dark as the blob is, and fading into the fog with the ground under it.
+    Color c{0, 0, 0, p.opacity};
+    if (camera_fog) c.a *= settings->FogFactor(Vector3::Distance((p.corners[0] + p.corners[2]) * 0.5f, camera_pos));
+    const Vector3 n = p.normal;
+    auto vert = [&](int corner, float u, float v) {
+      const Vector3 q = p.corners[corner];
+      dynamic.push_back({q.x, q.y, q.z, n.x, n.y, n.z, u, v, c});
+    };
+    vert(0, 0, 0);
+    vert(1, 1, 0);
+    vert(2, 1, 1);
+    vert(0, 0, 0);
+    vert(2, 1, 1);
+    vert(3, 0, 1);
+    ++frame_stats.blobShadows;
+  }
+  if (dynamic.empty()) return;
+  Prepare(VariantFor(blob_material, 0, 1, {}, true, false), blob_material, blob, Color::White(), {1, 1}, {0, 0}, {});
+  // Pulled toward the camera in depth: it lies on the ground's own triangles.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -4);
+  FlushDynamic(GL_TRIANGLES);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// --- The sun's shadow map ---------------------------------------------------------------------
+
+bool GlRenderer::State::EnsureShadowTarget(int texels) {
+  if (shadow_fbo && shadow_texels == texels) return true;
+  ReleaseShadowTarget();
+  glGenTextures(1, &shadow_texture);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // One comparison per lookup, no filtering: what a software rasteriser can afford.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  bound_main = bound_work = ~0u;
+  if (!ok) {
+    ReleaseShadowTarget();
+    return false;
+  }
+  shadow_texels = texels;
+  return true;
+}
+
+void GlRenderer::State::ReleaseShadowTarget() {
+  if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+  if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+  shadow_fbo = shadow_texture = 0;
+  shadow_texels = 0;
+}
+
+void GlRenderer::State::DrawShadowMap(const FrameScene& scene, int texels) {
+  // It follows the first camera drawing to the screen, from the strongest sun that is up.
+  const Camera* cam = nullptr;
+  for (const FrameScene::View& v : scene.views)
+    if (!v.camera->targetTexture) {
+      cam = v.camera;
+      break;
+    }
+  const Light* sun = nullptr;
+  for (const Light* l : scene.lights)
+    if (l->type == LightType::Directional && l->intensity > 0 &&
+        (!sun || l->intensity > sun->intensity || (l->intensity == sun->intensity && l->serial() < sun->serial())))
+      sun = l;
+  if (!cam || !sun || ResolveOutdoorLight(*settings, sun).sunAboveHorizon <= 0) return;
+  if (!EnsureShadowTarget(texels)) return;
+  SunShadowView area;
+  area.texels = texels;
+  shadow_matrix = SunShadowMatrix(cam->transform().position(), cam->transform().forward(), sun->transform().forward(), area);
+  const Frustum reach = Frustum::FromMatrix(shadow_matrix);
+
+  // The casters in reach, grouped by mesh: one instanced call each.
+  const QualityLevel& quality = display->quality();
+  casters.clear();
+  for (size_t i = 0; i < scene.renderers.size(); ++i) {
+    const Renderer* r = scene.renderers[i];
+    if (r->kind() != RendererKind::Mesh) continue;
+    const auto& mr = static_cast<const MeshRenderer&>(*r);
+    if (!mr.castShadows || !reach.Intersects(scene.bounds[i])) continue;
+    const Material& m = mr.drawMaterialRef();
+    if (m.isTransparent() || m.shader == ShaderKind::Sky) continue;
+    if (mr.detail && mr.detailRank() >= quality.detailShare) continue;
+    if (const gl::GpuMesh* gpu = cache.Mesh(mr.sharedMesh())) casters.emplace_back(gpu, r);
+  }
+  std::sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->serial() < b.second->serial();
+  });
+  instances.clear();
+  for (const auto& [gpu, r] : casters) PushInstance(r->localToWorld());
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+               GL_STREAM_DRAW);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glViewport(0, 0, texels, texels);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin parts have one side only
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3);
+  depth.Use();
+  current = nullptr;
+  glUniformMatrix4fv(depth_view_proj, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+  const long triangles = frame_stats.triangles;
+  for (size_t i = 0; i < casters.size();) {
+    size_t j = i + 1;
+    while (j < casters.size() && casters[j].first == casters[i].first) ++j;
+    DrawInstanced(*casters[i].first, static_cast<int>(i), static_cast<int>(j - i));
+    i = j;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  frame_stats.shadowTriangles = frame_stats.triangles - triangles;
+  frame_stats.triangles = triangles;
+  frame_stats.shadowCasters = static_cast<int>(casters.size());
+  frame_stats.shadowMap = true;
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, this->scene.fbo);
+  shadow_drawn = true;
+  shadow_camera = cam;
+  shadow_light = sun;
+}
+
 // --- The blur -------------------------------------------------------------------------------
 
 void GlRenderer::State::FullScreen(gl::Program& program) {
@@ -1140,6 +1449,7 @@ void GlRenderer::State::FullScreen(gl::Program& program) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++cache.stats.draws;
+  ++frame_stats.draws;
 }
 
 void GlRenderer::State::Blur(const BlurEffect& effect) {

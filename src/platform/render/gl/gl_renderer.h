@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/frame_stats.h"
 #include "platform/render/gl/gl_resources.h"
 #include "platform/render/texture.h"
 
@@ -41,6 +42,8 @@ class GlRenderer {
   unsigned TextureId(const TexturePtr& texture);
 
   const gl::RenderStats& stats() const;
+  // What the last RenderFrame drew.
+  const FrameStats& frameStats() const;
 
  private:
   struct State;

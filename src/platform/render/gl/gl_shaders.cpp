@@ -9,8 +9,12 @@ namespace furrow::gl::shaders {
 // per-pixel path has no switch to test. The same source with the options read from uniforms is
 // the generic program, which draws while a combination's own program is not built yet.
 // The model matrix and its normal matrix are vertex attributes: one per instance for meshes
-// drawn many at once, a constant value for single draws.
+// drawn many at once, a constant value for single draws. With SHADOW the sun's light is
+// looked up in its shadow map (one sample: a software rasteriser's budget).
 const char* const kSurfaceVertex = R"(
+#ifndef SHADOW
+#define SHADOW 0
+#endif
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -28,6 +32,10 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#if SHADOW
+uniform mat4 u_shadowMatrix;
+out vec3 v_shadowPos;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -35,6 +43,11 @@ void main() {
   v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
   v_color = a_color;
+#if SHADOW
+  // Looked up a little off the surface, so a face never shadows itself.
+  vec3 lifted = world.xyz + normalize(v_normal) * 0.06;
+  v_shadowPos = (u_shadowMatrix * vec4(lifted, 1.0)).xyz * 0.5 + 0.5;
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
@@ -55,7 +68,10 @@ uniform sampler2D u_workTex;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_smoothness;
-uniform vec3 u_ambient;
+uniform vec3 u_skyFill;            // the sky's light from above
+uniform vec3 u_groundFill;         // and off the ground from below
+uniform vec3 u_bounceTravel;       // the sun's light back off the ground, opposite the sun
+uniform vec3 u_bounceColor;
 uniform vec3 u_dirDirection[2];
 uniform vec3 u_dirColor[2];
 uniform vec4 u_localPosition[8];   // xyz, range
@@ -64,6 +80,8 @@ uniform vec4 u_localDirection[8];  // spot direction, cosine of the half angle
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogParams;          // density, start, end
 uniform vec3 u_fogColor;
+uniform vec3 u_fogSunColor;        // the fog looking straight at the sun
+uniform vec3 u_toSun;
 #ifdef GENERIC
 uniform int u_vertexMode;   // 0 none, 1 multiply, 2 blend toward the work texture
 uniform int u_lit;          // 0 unlit, 1 lit surface, 2 soft (smoke: lit without a facing)
@@ -77,7 +95,22 @@ uniform int u_localCount;
 #define LOCAL_COUNT u_localCount
 #define MAIN_TEXTURE 1
 #endif
+#ifndef SHADOW
+#define SHADOW 0
+#endif
 out vec4 o_color;
+
+#if SHADOW
+uniform sampler2DShadow u_shadowMap;
+in vec3 v_shadowPos;
+// How much of the sun reaches the pixel; fading out toward the map's edge, lit beyond it.
+float SunLight() {
+  vec3 p = v_shadowPos;
+  vec2 off = abs(p.xy - 0.5) * 2.0;
+  float edge = smoothstep(0.8, 1.0, max(max(off.x, off.y), abs(p.z - 0.5) * 2.0));
+  return edge >= 1.0 ? 1.0 : mix(texture(u_shadowMap, p), 1.0, edge);
+}
+#endif
 
 float FogFactor(float d) {
   if (FOG_MODE == 1) return clamp((u_fogParams.z - d) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
@@ -104,8 +137,8 @@ void main() {
   }
   vec3 rgb = albedo.rgb + u_emission;
   if (LIT_MODE == 2) {
-    // A puff of smoke has no one facing: it takes the ambient and a share of every light.
-    vec3 light = u_ambient;
+    // A puff of smoke has no one facing: it takes the fills and a share of every light.
+    vec3 light = (u_skyFill + u_groundFill) * 0.5 + u_bounceColor * 0.3;
     for (int i = 0; i < DIR_COUNT; ++i) light += u_dirColor[i] * 0.6;
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       float r = length(u_localPosition[i].xyz - v_worldPos) / max(u_localPosition[i].w, 1e-4);
@@ -117,15 +150,24 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
-    vec3 diffuse = u_ambient;
+    // The sky from above, the ground from below, and the ground's bounce from the side away
+    // from the sun: shaded sides keep their shape instead of going flat.
+    vec3 diffuse = mix(u_groundFill, u_skyFill, n.y * 0.5 + 0.5);
+    diffuse += u_bounceColor * max(dot(n, -u_bounceTravel), 0.0);
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, u_smoothness);
     for (int i = 0; i < DIR_COUNT; ++i) {
       vec3 l = -u_dirDirection[i];
       float ndl = max(dot(n, l), 0.0);
-      diffuse += u_dirColor[i] * ndl;
+#if SHADOW
+      // The first light is the sun whose map this is.
+      vec3 light = u_dirColor[i] * (i == 0 && ndl > 0.0 ? SunLight() : 1.0);
+#else
+      vec3 light = u_dirColor[i];
+#endif
+      diffuse += light * ndl;
       vec3 h = normalize(l + toEye);
-      specular += u_dirColor[i] * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
+      specular += light * pow(max(dot(n, h), 0.0), shininess) * u_smoothness * 0.5 * step(0.0001, ndl);
     }
     for (int i = 0; i < LOCAL_COUNT; ++i) {
       vec3 toLight = u_localPosition[i].xyz - v_worldPos;
@@ -142,7 +184,15 @@ void main() {
     }
     rgb = albedo.rgb * diffuse + specular + u_emission;
   }
-  if (FOG_MODE != 0) rgb = mix(u_fogColor, rgb, FogFactor(length(v_worldPos - u_cameraPos)));
+  if (FOG_MODE != 0) {
+    // The haze glows in the sun's colour toward the sun.
+    vec3 toPixel = v_worldPos - u_cameraPos;
+    float d = length(toPixel);
+    float sunward = max(dot(toPixel, u_toSun) / max(d, 1e-4), 0.0);
+    sunward *= sunward;
+    vec3 fog = mix(u_fogColor, u_fogSunColor, sunward * sunward);
+    rgb = mix(fog, rgb, FogFactor(d));
+  }
   o_color = vec4(sqrt(max(rgb, vec3(0.0))), albedo.a);
 }
 )";
@@ -152,10 +202,28 @@ std::string SurfaceVariant::Defines() const {
   return "#define VERTEX_MODE " + std::to_string(vertexMode) + "\n#define LIT_MODE " + std::to_string(lit) +
          "\n#define FOG_MODE " + std::to_string(fog) + "\n#define DIR_COUNT " + std::to_string(directional) +
          "\n#define LOCAL_COUNT " + std::to_string(local) + "\n#define MAIN_TEXTURE " +
-         std::to_string(mainTexture ? 1 : 0) + "\n";
+         std::to_string(mainTexture ? 1 : 0) + "\n#define SHADOW " + std::to_string(shadow ? 1 : 0) + "\n";
 }
 
-// The sky: one triangle over the whole view; each pixel looks up its view direction.
+// The shadow pass: depth only, from the sun.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_viewProj;
+void main() {
+  gl_Position = u_viewProj * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+// The sky: one triangle over the whole view; each pixel looks up its view direction. Its colours
+// come worked out (outdoor_light.h: the day and night run one sky into the next).
 const char* const kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
@@ -172,13 +240,13 @@ uniform vec3 u_cameraPos;
 uniform vec3 u_skyColor;
 uniform vec3 u_horizonColor;
 uniform vec3 u_groundColor;
-uniform vec3 u_tint;
 uniform vec3 u_sunDirection;   // the way the sun's light travels
 uniform vec3 u_sunColor;
 uniform float u_sunSize;
 uniform float u_stars;
 uniform float u_fogAmount;     // how much the horizon fades into the fog colour
 uniform vec3 u_fogColor;
+uniform vec3 u_fogSunColor;    // the fog looking straight at the sun
 out vec4 o_color;
 
 float Hash(vec3 p) {
@@ -193,9 +261,8 @@ void main() {
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(u_horizonColor, u_skyColor, pow(h, 0.45))
                     : mix(u_horizonColor, u_groundColor, pow(-h, 0.35));
-  c *= u_tint;
+  float s = dot(dir, -u_sunDirection);
   if (u_sunSize > 0.0) {
-    float s = dot(dir, -u_sunDirection);
     float disc = smoothstep(cos(u_sunSize), cos(u_sunSize * 0.6), s);
     float glow = pow(max(s, 0.0), 64.0) * 0.35;
     c += u_sunColor * (disc + glow) * step(-0.02, h);
@@ -205,7 +272,10 @@ void main() {
     float star = step(1.0 - 0.004 * u_stars, Hash(cell));
     c += vec3(star) * smoothstep(0.0, 0.2, h) * (0.6 + 0.4 * Hash(cell + 7.0));
   }
-  c = mix(c, u_fogColor, u_fogAmount * (1.0 - smoothstep(0.0, 0.3, abs(h))));
+  float sunward = max(s, 0.0);
+  sunward *= sunward;
+  vec3 fog = mix(u_fogColor, u_fogSunColor, sunward * sunward);
+  c = mix(c, fog, u_fogAmount * (1.0 - smoothstep(0.0, 0.3, abs(h))));
   o_color = vec4(c, 1.0);
 }
 )";

@@ -12,6 +12,8 @@ extern const char* const kSkyFragment;
 extern const char* const kScreenVertex;
 extern const char* const kBlurFragment;
 extern const char* const kCopyFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
 
 // Most lights one draw takes into account.
 constexpr int kMaxDirectionalLights = 2;
@@ -25,13 +27,15 @@ struct SurfaceVariant {
   uint8_t directional = 0;   // directional lights (0..kMaxDirectionalLights)
   uint8_t local = 0;         // local lights (0..kMaxLocalLights)
   bool mainTexture = true;   // false: the main texture is plain white, not sampled
+  bool shadow = false;       // the first directional light is looked up in the sun's shadow map
   bool generic = false;      // the options come from uniforms instead
 
   uint32_t Key() const {
     return generic ? 0x80000000u
                    : static_cast<uint32_t>(vertexMode) | static_cast<uint32_t>(lit) << 2 |
                          static_cast<uint32_t>(fog) << 4 | static_cast<uint32_t>(directional) << 6 |
-                         static_cast<uint32_t>(local) << 8 | static_cast<uint32_t>(mainTexture) << 12;
+                         static_cast<uint32_t>(local) << 8 | static_cast<uint32_t>(mainTexture) << 12 |
+                         static_cast<uint32_t>(shadow) << 13;
   }
   // The lines put in front of the surface shaders' sources.
   std::string Defines() const;
