@@ -168,7 +168,7 @@ bool BuildFieldView(World& world, std::string& error, bool crops) {
 
 // The map from high above the south-west: the farmyard, fields 1 and 4, the fuel station and
 // the roads between, the woods and the hills beyond the walls, as far as the draw distance.
-bool BuildOverview(World& world, std::string& error) {
+bool BuildAerialView(World& world, std::string& error) {
   if (!SceneFile("GameMap")(world, error)) return false;
   HoldMainCamera(world, {-330, 190, -420}, {-60, 0, -60});
   return true;
@@ -176,7 +176,7 @@ bool BuildOverview(World& world, std::string& error) {
 
 // The map seen across from its south-west corner, 30 m up, toward its middle: woods, fields,
 // farms and roads as far as the fog lets any view reach, the most a frame of the map draws.
-bool BuildOverview(World& world, std::string& error, int level) {
+bool BuildCornerView(World& world, std::string& error, int level) {
   if (!BuildFieldView(world, error, false)) return false;
   if (SceneObject* camera = world.FindByPath("/Main Camera")) {
     camera->transform().SetPosition({-440, 30, -440});
@@ -274,7 +274,7 @@ int RegisterScenes() {
   if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/GameMap.json")) {
     add("GameMapFieldView", [](World& w, std::string& e) { return BuildFieldView(w, e, false); }, 120);
     add("GameMapCrops", [](World& w, std::string& e) { return BuildFieldView(w, e, true); }, 120);
-    add("GameMapOverview", BuildOverview, 120);
+    add("GameMapOverview", BuildAerialView, 120);
     // The same view at the lowest and the highest quality level (the one above is the middle).
     for (const auto& [suffix, level] : {std::pair{"Low", 0}, std::pair{"High", 2}})
       add(std::string("GameMapFieldView") + suffix,
@@ -286,7 +286,7 @@ int RegisterScenes() {
           120);
     for (const auto& [suffix, level] : {std::pair{"Low", 0}, std::pair{"Medium", 1}, std::pair{"High", 2}})
       add(std::string("GameMapOverview") + suffix,
-          [level](World& w, std::string& e) { return BuildOverview(w, e, level); }, 60);
+          [level](World& w, std::string& e) { return BuildCornerView(w, e, level); }, 60);
   }
   if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/MainMenu.json"))
     for (const auto& [suffix, quality] : {std::pair{"Low", 1}, std::pair{"Medium", 2}, std::pair{"High", 3}})
