@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
@@ -13,40 +14,6 @@
 #include "platform/ui/toggle.h"
 
 namespace furrow {
-
-// Writes the layout into the rect transforms (their private rectangles).
-class UiLayout {
- public:
-  static Rect Place(RectTransform& rt, Rect parent) {
-    Transform& t = rt.transform();
-    const Vector2 ps = parent.size();
-    const Vector2 amin = parent.min() + Vector2{rt.anchorMin.x * ps.x, rt.anchorMin.y * ps.y};
-    const Vector2 amax = parent.min() + Vector2{rt.anchorMax.x * ps.x, rt.anchorMax.y * ps.y};
-    const Vector2 span = amax - amin;
-    const Vector2 size = span + rt.sizeDelta;
-    const Vector2 reference = amin + Vector2{span.x * rt.pivot.x, span.y * rt.pivot.y};
-    if (rt.laid_out_) {
-      // Code moved the element since the last layout: its anchored position moves as far.
-      // Only the position counts: an element that code turns or scales (the steering wheel,
-      // a needle) is still placed by its anchors, so it follows every change of screen size.
-      const Vector3 moved = t.localPosition() - rt.written_position_;
-      rt.anchoredPosition += Vector2{moved.x, moved.y};
-    }
-    const Vector2 at = reference + rt.anchoredPosition;
-    const Vector3 want{at.x, at.y, t.localPosition().z};
-    if (t.localPosition() != want) t.SetLocalPosition(want);
-    rt.written_position_ = want;
-    rt.laid_out_ = true;
-    rt.rect_ = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
-    return rt.rect_;
-  }
-  static void SetCanvasRect(RectTransform& rt, Rect r) {
-    rt.rect_ = r;
-    rt.laid_out_ = true;
-    rt.written_position_ = rt.transform().localPosition();
-  }
-  static void SetScale(Canvas& c, float s) { c.scale_factor_ = s; }
-};
 
 namespace {
 
@@ -104,39 +71,10 @@ void Send(Component* target, PointerEventType type, PointerEventData data) {
 
 }  // namespace
 
-const UiSystem::Parts& UiSystem::PartsOf(const SceneObject& obj) {
-  const auto& components = obj.components();
-  const uint64_t last = components.empty() ? 0 : components.back()->serial() + 1;
-  Parts& p = parts_[&obj];
-  p.seenInLayout = layouts_;
-  if (p.count == components.size() && p.lastSerial == last) return p;
-  // The object is new to the layout or its components changed: sort them out once.
-  p.count = components.size();
-  p.lastSerial = last;
-  p.rect = nullptr;
-  p.groups.clear();
-  p.selectables.clear();
-  p.toggles.clear();
-  p.isCanvas = false;
-  p.drawn.clear();
-  for (const auto& c : components) {
-    Component* comp = c.get();
-    if (auto* rt = dynamic_cast<RectTransform*>(comp); rt && !p.rect) p.rect = rt;
-    if (auto* g = dynamic_cast<CanvasGroup*>(comp)) p.groups.push_back(g);
-    if (auto* sel = dynamic_cast<Selectable*>(comp)) p.selectables.push_back(sel);
-    if (auto* tg = dynamic_cast<Toggle*>(comp)) p.toggles.push_back(tg);
-    if (dynamic_cast<Canvas*>(comp)) p.isCanvas = true;
-    if (dynamic_cast<Graphic*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::Graphic, comp);
-    else if (dynamic_cast<Slider*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::SliderTrack, comp);
-    else if (dynamic_cast<Toggle*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::ToggleBox, comp);
-  }
-  return p;
-}
-
 void UiSystem::FindControls(const Transform& at, const Component& graphic, UiDrawItem& item) {
   bool tint_found = false, toggle_found = false;
   for (const Transform* t = &at; t && !(tint_found && toggle_found); t = t->parent()) {
-    const Parts& parts = PartsOf(t->sceneObject());
+    const UiParts& parts = PartsOf(t->sceneObject());
     for (Selectable* s : parts.selectables)
       if (!tint_found && !s->IsBeingDestroyed() && s->isActiveAndEnabled() && s->tintedGraphic() == &graphic) {
         item.tintedBy = s;
@@ -164,11 +102,14 @@ void UiSystem::ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks) {
   }
 }
 
-void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
-  width_ = std::max(1, width);
-  height_ = std::max(1, height);
+void UiSystem::Layout(World& world, const UiScreen& screen) {
+  width_ = std::max(1, screen.width);
+  height_ = std::max(1, screen.height);
   items_.clear();
-  ++layouts_;
+  // Numbered across every UI system, so that a place one gave an element never passes for
+  // another's.
+  static std::atomic<uint64_t> passes{0};
+  layouts_ = ++passes;
   // The screen canvases: running ones with no running canvas above them (a canvas below a
   // canvas is laid out as part of the outer one).
   const std::vector<Canvas*>& running = world.Running<Canvas>();
@@ -188,7 +129,8 @@ void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
 
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   for (Canvas* canvas : canvases_) {
-    const float s = CanvasScale(*canvas, w, h, dpi_scale);
+    const float fitted = CanvasScale(*canvas, w, h, screen.dpiScale);
+    const float s = canvas->followsUiScale ? fitted * UiScaleFor(screen, fitted) : fitted;
     UiLayout::SetScale(*canvas, s);
     // The canvas covers the screen: its centre at the screen's centre, one unit s pixels, so
     // every element's transform position reads in screen pixels.
@@ -202,21 +144,25 @@ void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
     float alpha = 1;
     bool blocks = true;
     ApplyGroups(canvas->sceneObject(), alpha, blocks);
+    layout_.BeginCanvas(layouts_, full.size());
     LayoutChildren(t, full, canvas, alpha, blocks);
   }
   // Forget objects the layout no longer meets (gone, hidden or moved out of the UI), now and
   // then: the entries are only keyed by address, never followed.
-  if (parts_.size() > 64 && layouts_ % 256 == 0)
-    std::erase_if(parts_, [this](const auto& entry) { return entry.second.seenInLayout != layouts_; });
+  if (parts_.size() > 64 && ++forget_countdown_ >= 256) {
+    forget_countdown_ = 0;
+    parts_.ForgetOlderThan(layouts_);
+  }
 }
 
 void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks) {
+  layout_.ArrangeChildren(parent, parent_rect);
   for (Transform* child : parent.children()) {
     SceneObject& obj = child->sceneObject();
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) continue;
-    const Parts& parts = PartsOf(obj);
+    const UiParts& parts = PartsOf(obj);
     RectTransform* rt = parts.rect && !parts.rect->IsBeingDestroyed() ? parts.rect : nullptr;
-    const Rect rect = rt ? UiLayout::Place(*rt, parent_rect) : parent_rect;
+    const Rect rect = rt ? layout_.Place(*rt, parent_rect) : parent_rect;
     const Transform* space = rt ? child : &parent;
     float a = alpha;
     bool b = blocks;
