@@ -6,7 +6,9 @@
 //
 // It places the active children of its object, or, when `items` names them, elements beside
 // it (children of its own parent): a cluster of widgets whose places in the tree are fixed
-// (scripts press them by path) still flows. An item in a flow is placed by its size alone:
+// (scripts press them by path) still flows. A child that such a flow beside it places is left
+// to that flow, which takes its place in the line instead (a dialog's column of title,
+// message and a row of its buttons). An item in a flow is placed by its size alone:
 // its sizeDelta, grown by a FitContent on it; an item whose anchors stretch across the line
 // (a title over a column) takes the line's breadth plus its sizeDelta. A FitContent on the
 // flow's own object makes it as large as its lines.

@@ -138,7 +138,9 @@ void UiLayout::CollectItems(const SceneObject& obj, const FlowLayout& flow, std:
     for (const Transform* child : obj.transform().children()) {
       const SceneObject& c = child->sceneObject();
       if (!usable(c)) continue;
-      if (RectTransform* rt = parts_.Of(c, layout_).rect; rt && !rt->IsBeingDestroyed()) out.push_back(rt);
+      // A child that a flow beside it places is that flow's: the flow takes its place here.
+      if (RectTransform* rt = parts_.Of(c, layout_).rect; rt && !rt->IsBeingDestroyed() && !IsSiblingFlowItem(obj.transform(), *rt))
+        out.push_back(rt);
     }
     return;
   }

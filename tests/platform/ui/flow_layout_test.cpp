@@ -109,6 +109,29 @@ TEST_F(FlowTest, AFlowOfWidgetsBesideItPlacesThemAndAHiddenOneLeavesNoGap) {
   EXPECT_EQ(ScreenRect(Find("/Canvas/C")), Rect(1190, 660, 80, 50));
 }
 
+TEST_F(FlowTest, ADialogsColumnTakesARowOfItsOwnButtons) {
+  // A card as tall as its column: a title, then a row that places two of the card's children
+  // (the column leaves them to the row, which stands in their place).
+  Load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "Card", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [300, 0]}}, {"type": "Image"},
+      {"type": "FitContent", "fields": {"horizontal": false}},
+      {"type": "FlowLayout", "fields": {"direction": "Column", "alignment": "UpperCenter", "spacing": [10, 10],
+        "padding": {"left": 10, "right": 10, "top": 10, "bottom": 10}}}],
+     "children": [
+      )" + Box("Title", 280, 40) + R"(,
+      {"name": "Buttons", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [0, 0]}}, {"type": "FitContent"},
+        {"type": "FlowLayout", "fields": {"spacing": [20, 0], "items": ["/Canvas/Card/OK", "/Canvas/Card/Cancel"]}}]},
+      )" + Box("OK", 100, 50) + ", " + Box("Cancel", 100, 50) + "]}]}]");
+  Layout();
+  // 10 + 40 + 10 + 50 + 10 high, centred on the screen; the row centred under the title.
+  EXPECT_EQ(ScreenRect(Find("/Canvas/Card")), Rect(490, 300, 300, 120));
+  EXPECT_EQ(ScreenRect(Find("/Canvas/Card/Title")), Rect(500, 370, 280, 40));
+  EXPECT_EQ(ScreenRect(Find("/Canvas/Card/OK")), Rect(530, 310, 100, 50));
+  EXPECT_EQ(ScreenRect(Find("/Canvas/Card/Cancel")), Rect(650, 310, 100, 50));
+}
+
 TEST_F(FlowTest, APlateGrowsWithItsCaptionAndStaysInsideItsParent) {
   const TextMetrics metrics;
   const std::string caption = "HAND BRAKE";
