@@ -94,11 +94,13 @@ void PaintImage(const Canvas2D& c, const Image& img, const UiDrawItem& item) {
     // Nine pieces: the border keeps its size (in canvas units at 100 pixels per unit).
     const float k = 100.0f / s->pixelsPerUnit;
     float bl = s->border[0] * k, bb = s->border[1] * k, br = s->border[2] * k, bt = s->border[3] * k;
-    const float sx = std::min(1.0f, r.width / std::max(bl + br, 1e-3f)), sy = std::min(1.0f, r.height / std::max(bb + bt, 1e-3f));
-    bl *= sx;
-    br *= sx;
-    bb *= sy;
-    bt *= sy;
+    // A plate smaller than its border takes the border smaller by one factor on both axes, so
+    // its rounded corners stay round (a squashed corner makes a notch where two meet).
+    const float fit = std::min({1.0f, r.width / std::max(bl + br, 1e-3f), r.height / std::max(bb + bt, 1e-3f)});
+    bl *= fit;
+    br *= fit;
+    bb *= fit;
+    bt *= fit;
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
     const float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
