@@ -82,20 +82,24 @@ class SceneUi : public ShippedAssetsTest {
 
 TEST_F(SceneUi, TheMapsHudAndItsPanelsFitEveryScreenAtEveryScale) {
   Load("GameMap");
+  ASSERT_FALSE(HasFatalFailure());
   FillTheHudsTexts();
   ExpectEveryScreenFits();
 }
 
 TEST_F(SceneUi, TheMenusScreensFitEveryScreenAtEveryScale) {
   Load("MainMenu");
+  ASSERT_FALSE(HasFatalFailure());
   ExpectEveryScreenFits();
 }
 
 TEST_F(SceneUi, EveryTextIsLargeEnoughAndStandsOutFromItsPlate) {
   Load("GameMap");
+  ASSERT_FALSE(HasFatalFailure());
   FillTheHudsTexts();
   ExpectTextsLargeAndClear();
   Load("MainMenu");
+  ASSERT_FALSE(HasFatalFailure());
   ExpectTextsLargeAndClear();
 }
 

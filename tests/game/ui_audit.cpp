@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -84,6 +85,25 @@ std::optional<Box> Solid(const SceneObject& o) {
   return solid;
 }
 
+// What an element covers, piece by piece: its own box if it draws itself (what it holds lies on
+// it), else the pieces of what it holds. A container that only arranges (a full-screen layer of
+// widgets in every corner) so overlaps a neighbour only where one of its widgets does.
+void Pieces(const SceneObject& o, std::vector<Box>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (Drawn(o)) {
+    if (const std::optional<Box> b = Solid(o)) out.push_back(*b);
+    return;
+  }
+  for (const Transform* child : o.transform().children()) Pieces(child->sceneObject(), out);
+}
+
+bool PiecesOverlap(const std::vector<Box>& a, const std::vector<Box>& b) {
+  for (const Box& x : a)
+    for (const Box& y : b)
+      if (x.Overlaps(y, kSlack)) return true;
+  return false;
+}
+
 void CheckText(const UiSystem& ui, const SceneObject& o, std::vector<std::string>& problems) {
   const Text* text = o.GetComponent<Text>();
   const std::optional<Box> box = ScreenBox(o);
@@ -106,7 +126,7 @@ void Check(const UiSystem& ui, const SceneObject& o, const Box& screen, std::vec
   if (!o.activeInHierarchy()) return;
   CheckText(ui, o, problems);
   const std::optional<Box> own = ScreenBox(o);
-  std::vector<std::pair<const SceneObject*, Box>> neighbours;
+  std::vector<std::pair<const SceneObject*, std::vector<Box>>> neighbours;
   for (const Transform* child : o.transform().children()) {
     const SceneObject& c = child->sceneObject();
     const std::optional<Box> b = Solid(c);
@@ -115,9 +135,11 @@ void Check(const UiSystem& ui, const SceneObject& o, const Box& screen, std::vec
     if (!b->Inside(screen, kSlack)) problems.push_back(c.Path() + " leaves the screen");
     if (own && Drawn(o) && !halo && !b->Inside(*own, kSlack)) problems.push_back(c.Path() + " sticks out of " + o.Path());
     if (!halo) {
-      for (const auto& [other, ob] : neighbours)
-        if (b->Overlaps(ob, kSlack)) problems.push_back(c.Path() + " overlaps " + other->Path());
-      neighbours.push_back({&c, *b});
+      std::vector<Box> pieces;
+      Pieces(c, pieces);
+      for (const auto& [other, others] : neighbours)
+        if (PiecesOverlap(pieces, others)) problems.push_back(c.Path() + " overlaps " + other->Path());
+      neighbours.push_back({&c, std::move(pieces)});
     }
     Check(ui, c, screen, problems);
   }
@@ -181,12 +203,17 @@ UiScreens::UiScreens(SceneObject& canvas) : canvas_(canvas) {
 }
 
 void UiScreens::Collect(SceneObject& o, Layer& layer) {
-  // Children in the same place are alternatives when one of them is hidden as loaded.
+  // Children of one kind (the same components) in the same place are alternatives when one of
+  // them is hidden as loaded.
   auto slot = [](const SceneObject& c) {
     const RectTransform* rt = c.GetComponent<RectTransform>();
-    return rt ? std::array<float, 8>{rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y, rt->pivot.x,
-                                     rt->pivot.y, rt->anchoredPosition.x, rt->anchoredPosition.y}
-              : std::array<float, 8>{};
+    std::string key;
+    for (const auto& comp : c.components()) key += std::string(typeid(*comp).name()) + ";";
+    if (rt)
+      for (float v : {rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y, rt->pivot.x, rt->pivot.y,
+                      rt->anchoredPosition.x, rt->anchoredPosition.y})
+        key += std::to_string(v) + ";";
+    return key;
   };
   std::vector<SceneObject*> children;
   for (Transform* child : o.transform().children()) children.push_back(&child->sceneObject());
@@ -237,13 +264,15 @@ void UiScreens::ForEach(const Check& check) {
 std::vector<std::string> LayoutProblems(const UiSystem& ui, const std::vector<SceneObject*>& members) {
   std::vector<std::string> problems;
   const Box screen{0, 0, static_cast<float>(ui.width()), static_cast<float>(ui.height())};
-  std::vector<std::pair<const SceneObject*, Box>> neighbours;
+  std::vector<std::pair<const SceneObject*, std::vector<Box>>> neighbours;
   for (const SceneObject* m : members) {
     if (const std::optional<Box> b = Solid(*m)) {
       if (!b->Inside(screen, kSlack)) problems.push_back(m->Path() + " leaves the screen");
-      for (const auto& [other, ob] : neighbours)
-        if (b->Overlaps(ob, kSlack)) problems.push_back(m->Path() + " overlaps " + other->Path());
-      neighbours.push_back({m, *b});
+      std::vector<Box> pieces;
+      Pieces(*m, pieces);
+      for (const auto& [other, others] : neighbours)
+        if (PiecesOverlap(pieces, others)) problems.push_back(m->Path() + " overlaps " + other->Path());
+      neighbours.push_back({m, std::move(pieces)});
     }
     Check(ui, *m, screen, problems);
   }

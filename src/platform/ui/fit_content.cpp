@@ -5,7 +5,8 @@
 namespace furrow {
 
 void FitContent::Declare(Declaration<FitContent>& d) {
-  d.Field("horizontal", &FitContent::horizontal).Field("vertical", &FitContent::vertical).Field("maxSize", &FitContent::maxSize);
+  d.Field("horizontal", &FitContent::horizontal).Field("vertical", &FitContent::vertical).Field("maxSize", &FitContent::maxSize)
+      .Field("margin", &FitContent::margin);
 }
 
 }  // namespace furrow

@@ -17,6 +17,9 @@ class FitContent final : public Component {
   // The most of its parent the element takes, per axis: 0 or less leaves that much of the
   // parent free (0: the whole parent), more is a size in canvas units (at most the parent).
   Vector2 maxSize{0, 0};
+  // Room kept on each side of a text on the element itself (a plate that carries its own
+  // caption), per axis.
+  Vector2 margin{0, 0};
 
   static void Declare(Declaration<FitContent>& d);
 };

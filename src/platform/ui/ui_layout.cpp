@@ -292,7 +292,8 @@ float UiLayout::TextWidthNeed(const SceneObject& obj, const UiParts& p) {
     for (const TextLine& l : lines_) w = std::max(w, l.width);
     return w;
   };
-  float width = Live(p.text) ? need(*p.text) : 0;
+  const float margin = Live(p.fit) ? 2 * p.fit->margin.x : 0;
+  float width = Live(p.text) ? need(*p.text) + margin : 0;
   for (const Transform* child : obj.transform().children()) {
     const SceneObject& c = child->sceneObject();
     if (!c.activeSelf()) continue;
@@ -312,7 +313,8 @@ float UiLayout::TextHeightNeed(const SceneObject& obj, const UiParts& p, float w
     m.BreakLines(t.text, px, t.fontStyle == FontStyle::Bold, t.wrap ? std::max(w, 1e-3f) : 0, lines_);
     return TextMetrics::Height(lines_.size(), px);
   };
-  float height = Live(p.text) ? need(*p.text, width) : 0;
+  const Vector2 margin = Live(p.fit) ? p.fit->margin * 2 : Vector2{};
+  float height = Live(p.text) ? need(*p.text, width - margin.x) + margin.y : 0;
   for (const Transform* child : obj.transform().children()) {
     const SceneObject& c = child->sceneObject();
     if (!c.activeSelf()) continue;
