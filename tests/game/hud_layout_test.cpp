@@ -11,6 +11,8 @@
 
 #include "economy/game_ui.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/shipped_map_test.h"
 #include "ui_audit.h"
@@ -101,6 +103,28 @@ TEST_F(SceneUi, EveryTextIsLargeEnoughAndStandsOutFromItsPlate) {
   Load("MainMenu");
   ASSERT_FALSE(HasFatalFailure());
   ExpectTextsLargeAndClear();
+}
+
+// The player's choice on the display is read at every layout: the next frame is drawn at it,
+// in the form its canvas then needs.
+TEST_F(SceneUi, TheDisplaysUiScaleAppliesFromTheNextFrame) {
+  Load("GameMap");
+  ASSERT_FALSE(HasFatalFailure());
+  const Canvas& canvas = *world.FindByPath("/Canvas")->GetComponent<Canvas>();
+  const RectTransform& status = *world.FindByPath("/Canvas/Panels/Status")->GetComponent<RectTransform>();
+  ASSERT_EQ(services.display.width(), 1280);
+  ASSERT_EQ(services.display.uiScale(), 0);  // automatic: the designed size on this screen
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1);
+  const float wide = status.rect().width;
+  services.display.SetUiScale(2);
+  world.RunFrame(0.02f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2);
+  // 640 × 360 units: the status plate takes its two-line form, wider in units.
+  EXPECT_GT(status.rect().width, wide);
+  services.display.SetUiScale(0.75f);
+  world.RunFrame(0.02f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 0.75f);
+  EXPECT_FLOAT_EQ(status.rect().width, wide);
 }
 
 }  // namespace
