@@ -283,6 +283,16 @@ void UiLayout::ArrangeChildren(const Transform& parent, Rect parent_rect) {
   }
 }
 
+template <class Visit>
+void UiLayout::ForEachChildText(const SceneObject& obj, const Visit& visit) {
+  for (const Transform* child : obj.transform().children()) {
+    const SceneObject& c = child->sceneObject();
+    if (!c.activeSelf()) continue;
+    const UiParts& cp = parts_.Of(c, layout_);
+    if (Live(cp.text) && cp.rect) visit(*cp.text, Effective(cp, *cp.rect));
+  }
+}
+
 float UiLayout::TextWidthNeed(const SceneObject& obj, const UiParts& p) {
   const TextMetrics& m = metrics();
   // A wrapping text needs its longest word, another its longest line.
@@ -294,15 +304,10 @@ float UiLayout::TextWidthNeed(const SceneObject& obj, const UiParts& p) {
   };
   const float margin = Live(p.fit) ? 2 * p.fit->margin.x : 0;
   float width = Live(p.text) ? need(*p.text) + margin : 0;
-  for (const Transform* child : obj.transform().children()) {
-    const SceneObject& c = child->sceneObject();
-    if (!c.activeSelf()) continue;
-    const UiParts& cp = parts_.Of(c, layout_);
-    if (!Live(cp.text) || !cp.rect) continue;
-    const Placement e = Effective(cp, *cp.rect);
+  ForEachChildText(obj, [&](const Text& t, const Placement& e) {
     const float span = e.anchorMax.x - e.anchorMin.x;
-    if (span > 0) width = std::max(width, (need(*cp.text) - e.sizeDelta.x) / span);
-  }
+    if (span > 0) width = std::max(width, (need(t) - e.sizeDelta.x) / span);
+  });
   return width;
 }
 
@@ -315,15 +320,10 @@ float UiLayout::TextHeightNeed(const SceneObject& obj, const UiParts& p, float w
   };
   const Vector2 margin = Live(p.fit) ? p.fit->margin * 2 : Vector2{};
   float height = Live(p.text) ? need(*p.text, width - margin.x) + margin.y : 0;
-  for (const Transform* child : obj.transform().children()) {
-    const SceneObject& c = child->sceneObject();
-    if (!c.activeSelf()) continue;
-    const UiParts& cp = parts_.Of(c, layout_);
-    if (!Live(cp.text) || !cp.rect) continue;
-    const Placement e = Effective(cp, *cp.rect);
+  ForEachChildText(obj, [&](const Text& t, const Placement& e) {
     const float span_x = e.anchorMax.x - e.anchorMin.x, span_y = e.anchorMax.y - e.anchorMin.y;
-    if (span_y > 0) height = std::max(height, (need(*cp.text, width * span_x + e.sizeDelta.x) - e.sizeDelta.y) / span_y);
-  }
+    if (span_y > 0) height = std::max(height, (need(t, width * span_x + e.sizeDelta.x) - e.sizeDelta.y) / span_y);
+  });
   return height;
 }
 

@@ -20,6 +20,7 @@ namespace furrow {
 
 class Canvas;
 class FlowLayout;
+class Text;
 class RectTransform;
 class SceneObject;
 class Transform;
@@ -72,6 +73,9 @@ class UiLayout {
   void Drive(const FlowLayout& flow, const FlowPlan& plan, Rect rect);
   void ArrangeSiblingFlow(RectTransform& rt, Rect parent_rect, int depth);
   bool IsSiblingFlowItem(const Transform& parent, const RectTransform& rt);
+  // The texts on the element's active children, with the children's placements.
+  template <class Visit>
+  void ForEachChildText(const SceneObject& obj, const Visit& visit);
   float TextWidthNeed(const SceneObject& obj, const UiParts& p);
   float TextHeightNeed(const SceneObject& obj, const UiParts& p, float width);
 
