@@ -13,6 +13,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_metrics.h"
@@ -72,9 +73,16 @@ bool Halo(const SceneObject& o) {
   return true;
 }
 
-// The union of everything drawn in `o`'s visible subtree, or nothing.
+bool Scrolls(const SceneObject& o) {
+  const ScrollView* s = o.GetComponent<ScrollView>();
+  return s && s->enabled();
+}
+
+// The union of everything drawn in `o`'s visible subtree, or nothing; a scroll view shows its
+// content only in its window.
 std::optional<Box> Solid(const SceneObject& o) {
   if (!o.activeInHierarchy()) return std::nullopt;
+  if (Scrolls(o)) return ScreenBox(o);
   std::optional<Box> solid;
   if (Drawn(o)) solid = ScreenBox(o);
   for (const Transform* child : o.transform().children())
@@ -90,7 +98,7 @@ std::optional<Box> Solid(const SceneObject& o) {
 // widgets in every corner) so overlaps a neighbour only where one of its widgets does.
 void Pieces(const SceneObject& o, std::vector<Box>& out) {
   if (!o.activeInHierarchy()) return;
-  if (Drawn(o)) {
+  if (Drawn(o) || Scrolls(o)) {
     if (const std::optional<Box> b = Solid(o)) out.push_back(*b);
     return;
   }
@@ -122,18 +130,25 @@ void CheckText(const UiSystem& ui, const SceneObject& o, std::vector<std::string
   }
 }
 
-void Check(const UiSystem& ui, const SceneObject& o, const Box& screen, std::vector<std::string>& problems) {
+// Inside a scroll view (`scrolled`) an element may lie out of the screen: it scrolls into view;
+// the view's content must still fit its width.
+void Check(const UiSystem& ui, const SceneObject& o, const Box& screen, std::vector<std::string>& problems,
+           bool scrolled = false) {
   if (!o.activeInHierarchy()) return;
   CheckText(ui, o, problems);
   const std::optional<Box> own = ScreenBox(o);
+  const bool window = Scrolls(o);
   std::vector<std::pair<const SceneObject*, std::vector<Box>>> neighbours;
   for (const Transform* child : o.transform().children()) {
     const SceneObject& c = child->sceneObject();
     const std::optional<Box> b = Solid(c);
     if (!b) continue;
     const bool halo = Halo(c);
-    if (!b->Inside(screen, kSlack)) problems.push_back(c.Path() + " leaves the screen");
-    if (own && Drawn(o) && !halo && !b->Inside(*own, kSlack)) problems.push_back(c.Path() + " sticks out of " + o.Path());
+    if (!scrolled && !window && !b->Inside(screen, kSlack)) problems.push_back(c.Path() + " leaves the screen");
+    if (own && window && (b->x0 < own->x0 - kSlack || b->x1 > own->x1 + kSlack))
+      problems.push_back(c.Path() + " is wider than the scroll view " + o.Path());
+    else if (own && Drawn(o) && !window && !halo && !b->Inside(*own, kSlack))
+      problems.push_back(c.Path() + " sticks out of " + o.Path());
     if (!halo) {
       std::vector<Box> pieces;
       Pieces(c, pieces);
@@ -141,7 +156,7 @@ void Check(const UiSystem& ui, const SceneObject& o, const Box& screen, std::vec
         if (PiecesOverlap(pieces, others)) problems.push_back(c.Path() + " overlaps " + other->Path());
       neighbours.push_back({&c, std::move(pieces)});
     }
-    Check(ui, c, screen, problems);
+    Check(ui, c, screen, problems, scrolled || window);
   }
 }
 

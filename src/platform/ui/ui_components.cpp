@@ -11,6 +11,7 @@
 #include "platform/ui/pad_navigation.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -33,6 +34,7 @@ void RegisterUiComponents() {
   r.Register<FlowLayout>("FlowLayout");
   r.Register<FitContent>("FitContent");
   r.Register<CompactForm>("CompactForm");
+  r.Register<ScrollView>("ScrollView");
 }
 
 }  // namespace furrow

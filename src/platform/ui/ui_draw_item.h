@@ -1,5 +1,7 @@
 #pragma once
 // One thing the UI draws, in drawing order (later on top), as the layout leaves it.
+#include <optional>
+
 #include "platform/render/rect.h"
 
 namespace furrow {
@@ -23,6 +25,8 @@ struct UiDrawItem {
   // check mark it is; found by the layout so that drawing looks nothing up.
   const Selectable* tintedBy = nullptr;
   const Toggle* checkmarkOf = nullptr;
+  // Inside a scroll view: drawn, and hit, only within this screen rectangle (pixels).
+  std::optional<Rect> clip;
 };
 
 }  // namespace furrow

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/runtime/log.h"
 #include "platform/scene/scene_object.h"
@@ -163,7 +164,11 @@ UiLayout::FlowPlan& UiLayout::Plan(const SceneObject& obj, const FlowLayout& flo
   plan.sizes.clear();
   plan.lineStart.clear();
   plan.lineSize.clear();
-  for (RectTransform* item : plan.items) plan.sizes.push_back(SizeOf(item->sceneObject(), limits.box, true, depth + 1));
+  // An item is no larger than the flow's room; along the lines only where they wrap (a flow
+  // that does not wrap, as a column that scrolls, lets its items run as long as they are).
+  Vector2 box = limits.box;
+  if (!flow.wrap) (row ? box.x : box.y) = std::numeric_limits<float>::max();
+  for (RectTransform* item : plan.items) plan.sizes.push_back(SizeOf(item->sceneObject(), box, true, depth + 1));
   float along = 0, across = 0;
   for (size_t i = 0; i < plan.sizes.size(); ++i) {
     const float m = Main(plan.sizes[i], row), c = Cross(plan.sizes[i], row);

@@ -214,6 +214,10 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
   Canvas2D c{ImGui::GetBackgroundDrawList(), static_cast<float>(ui.height()), texture_ids};
   for (const UiDrawItem& item : ui.drawList()) {
     if (item.alpha <= 0) continue;
+    if (item.clip) {
+      if (item.clip->width <= 0 || item.clip->height <= 0) continue;
+      c.list->PushClipRect(ImVec2(item.clip->x, c.height - item.clip->yMax()), ImVec2(item.clip->xMax(), c.height - item.clip->y), true);
+    }
     switch (item.kind) {
       case UiDrawItem::Kind::Graphic:
         if (static_cast<const Graphic*>(item.component)->isText()) {
@@ -227,6 +231,7 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
       case UiDrawItem::Kind::SliderTrack: PaintSliderTrack(c, *static_cast<const Slider*>(item.component), item); break;
       case UiDrawItem::Kind::ToggleBox: PaintToggleBox(c, *static_cast<const Toggle*>(item.component), item); break;
     }
+    if (item.clip) c.list->PopClipRect();
   }
   // The gamepad's focus: a bright ring just outside the control, thick enough to see at a glance.
   if (const std::optional<Rect> ring = ui.focusRing()) {

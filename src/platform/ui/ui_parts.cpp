@@ -8,6 +8,7 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -43,6 +44,7 @@ const UiParts& UiPartsCache::Of(const SceneObject& obj, uint64_t layout) {
     KeepFirst(p.flow, comp);
     KeepFirst(p.fit, comp);
     KeepFirst(p.form, comp);
+    KeepFirst(p.scroll, comp);
     if (auto* g = dynamic_cast<CanvasGroup*>(comp)) p.groups.push_back(g);
     if (auto* sel = dynamic_cast<Selectable*>(comp)) p.selectables.push_back(sel);
     if (auto* tg = dynamic_cast<Toggle*>(comp)) p.toggles.push_back(tg);

@@ -22,6 +22,7 @@ class Text;
 class FlowLayout;
 class FitContent;
 class CompactForm;
+class ScrollView;
 
 struct UiParts {
   size_t count = 0;
@@ -38,6 +39,7 @@ struct UiParts {
   FlowLayout* flow = nullptr;
   FitContent* fit = nullptr;
   CompactForm* form = nullptr;
+  ScrollView* scroll = nullptr;
 };
 
 class UiPartsCache {

@@ -9,6 +9,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -105,6 +106,9 @@ void UiSystem::ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks) {
 void UiSystem::Layout(World& world, const UiScreen& screen) {
   width_ = std::max(1, screen.width);
   height_ = std::max(1, screen.height);
+  // The pad's focus went to a control out of its window at the last frame: scroll to it now
+  // (its place is the last layout's).
+  RevealFocus();
   items_.clear();
   // Numbered across every UI system, so that a place one gave an element never passes for
   // another's.
@@ -145,7 +149,7 @@ void UiSystem::Layout(World& world, const UiScreen& screen) {
     bool blocks = true;
     ApplyGroups(canvas->sceneObject(), alpha, blocks);
     layout_.BeginCanvas(layouts_, full.size());
-    LayoutChildren(t, full, canvas, alpha, blocks);
+    LayoutChildren(t, full, canvas, alpha, blocks, std::nullopt);
   }
   // Forget objects the layout no longer meets (gone, hidden or moved out of the UI), now and
   // then: the entries are only keyed by address, never followed.
@@ -155,19 +159,58 @@ void UiSystem::Layout(World& world, const UiScreen& screen) {
   }
 }
 
-void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks) {
-  layout_.ArrangeChildren(parent, parent_rect);
+namespace {
+
+// The screen rectangle (pixels) an element's rectangle covers.
+Rect ScreenRect(const Transform& space, Rect r) {
+  Vector2 lo{0, 0}, hi{0, 0};
+  bool first = true;
+  for (const Vector2 corner : {r.min(), Vector2{r.xMax(), r.y}, Vector2{r.x, r.yMax()}, r.max()}) {
+    const Vector3 p = space.TransformPoint({corner.x, corner.y, 0});
+    lo = first ? Vector2{p.x, p.y} : Vector2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = first ? Vector2{p.x, p.y} : Vector2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    first = false;
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Intersect(Rect a, Rect b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks,
+                              const std::optional<Rect>& clip) {
+  // A scroll view's children lie in its rectangle moved up by its offset, and show only in it.
+  ScrollView* window = PartsOf(parent.sceneObject()).scroll;
+  if (window && (!window->enabled() || window->IsBeingDestroyed())) window = nullptr;
+  Rect place_in = parent_rect;
+  std::optional<Rect> inner_clip = clip;
+  float lowest = parent_rect.y;
+  if (window) {
+    window->offset = std::clamp(window->offset, 0.0f, window->range_);
+    window->pixels_per_unit_ = canvas->scaleFactor();
+    place_in.y += window->offset;
+    const Rect view = ScreenRect(parent, parent_rect);
+    inner_clip = clip ? Intersect(*clip, view) : view;
+  }
+  layout_.ArrangeChildren(parent, place_in);
   for (Transform* child : parent.children()) {
     SceneObject& obj = child->sceneObject();
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) continue;
     const UiParts& parts = PartsOf(obj);
     RectTransform* rt = parts.rect && !parts.rect->IsBeingDestroyed() ? parts.rect : nullptr;
-    const Rect rect = rt ? layout_.Place(*rt, parent_rect) : parent_rect;
+    const Rect rect = rt ? layout_.Place(*rt, place_in) : place_in;
+    if (window && rt) lowest = std::min(lowest, child->localPosition().y + rect.y - window->offset);
     const Transform* space = rt ? child : &parent;
     float a = alpha;
     bool b = blocks;
     ApplyGroups(obj, a, b);
 
+    const size_t first_item = items_.size();
     for (const auto& [kind, comp] : parts.drawn) {
       if (!comp->enabled() || comp->IsBeingDestroyed()) continue;
       switch (kind) {
@@ -190,7 +233,26 @@ void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canva
         }
       }
     }
-    LayoutChildren(*child, rect, canvas, a, b);
+    for (size_t i = first_item; i < items_.size(); ++i) items_[i].clip = inner_clip;
+    LayoutChildren(*child, rect, canvas, a, b, inner_clip);
+  }
+  // How much of the content lies below the window: as far as it scrolls.
+  if (window) window->range_ = std::max(0.0f, parent_rect.y - lowest);
+}
+
+void UiSystem::RevealFocus() {
+  const Selectable* focus = pad_.focused();
+  if (!focus) return;
+  for (const Transform* t = focus->transform().parent(); t; t = t->parent()) {
+    ScrollView* window = PartsOf(t->sceneObject()).scroll;
+    const RectTransform* view = PartsOf(t->sceneObject()).rect;
+    const RectTransform* own = focus->sceneObject().GetComponent<RectTransform>();
+    if (!window || !view || !own) continue;
+    const Rect v = ScreenRect(view->transform(), view->rect()), f = ScreenRect(own->transform(), own->rect());
+    const float ppu = std::max(window->pixels_per_unit_, 1e-3f);
+    if (f.y < v.y) window->ScrollBy((v.y - f.y) / ppu);
+    else if (f.yMax() > v.yMax()) window->ScrollBy(-(f.yMax() - v.yMax()) / ppu);
+    return;
   }
 }
 
@@ -199,6 +261,7 @@ SceneObject* UiSystem::Raycast(Vector2 screen) const {
     if (!it->raycast) continue;
     Component* c = it->component;
     if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
+    if (it->clip && !it->clip->Contains(screen)) continue;
     const Vector3 local = it->space->InverseTransformPoint({screen.x, screen.y, it->space->position().z});
     if (it->rect.Contains({local.x, local.y})) return &c->sceneObject();
   }
@@ -252,6 +315,16 @@ void UiSystem::End(Pointer& p, Vector2 position, bool released) {
 }
 
 void UiSystem::ProcessPointers(World& world) {
+  // The mouse wheel scrolls the scroll view under the pointer.
+  if (const float notches = world.input().scrollDelta(); notches != 0)
+    for (const SceneObject* hit = Raycast(world.input().mousePosition()); hit;) {
+      if (ScrollView* window = PartsOf(*hit).scroll; window && window->isActiveAndEnabled()) {
+        window->ScrollBy(-notches * window->wheelStep);
+        break;
+      }
+      const Transform* up = hit->transform().parent();
+      hit = up ? &up->sceneObject() : nullptr;
+    }
   const std::vector<Touch>& touches = world.input().touches();
   auto find = [this](int id) {
     return std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });

@@ -67,7 +67,10 @@ class UiSystem {
   void ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks);
   // Fills in the controls above (or on) a graphic that change how it is drawn.
   void FindControls(const Transform& at, const Component& graphic, UiDrawItem& item);
-  void LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks);
+  void LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks,
+                      const std::optional<Rect>& clip);
+  // Scrolls the window the pad's focus is in so that the focused control shows.
+  void RevealFocus();
   void Begin(Vector2 position, int id);
   void Move(Pointer& p, Vector2 position, Vector2 delta);
   void End(Pointer& p, Vector2 position, bool released);

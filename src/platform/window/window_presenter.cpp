@@ -237,6 +237,10 @@ bool WindowPresenter::PumpEvents(World& world) {
         else mouse_.Release(input, e.button.button);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        input.AddScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         mouse_.Move(input, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
