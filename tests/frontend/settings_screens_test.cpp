@@ -434,6 +434,7 @@ TEST_F(SettingsScreens, EveryWidgetOfEveryScreenIsReachedAndWorkedWithAPad) {
     Object(screen).GetComponentsInChildren<Selectable>(controls);
     int reached = 0;
     for (const Selectable* c : controls) {
+      if (!c->focusable()) continue;  // a panel's scroll view: the controls in it take the focus
       PadTo(screen, c->sceneObject().Path());
       if (HasFatalFailure()) return;
       ++reached;

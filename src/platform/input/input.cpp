@@ -142,6 +142,7 @@ void Input::SetFocused(bool focused) {
 
 void Input::BeginFrame(float unscaled_dt) {
   focus_lost_ = std::exchange(pending_focus_lost_, false);
+  scroll_delta_ = std::exchange(pending_scroll_, 0.0f);
   back_this_frame_ = false;
   first_key_pressed_ = Key::None;
   for (size_t i = 0; i < keys_.size(); ++i) {
