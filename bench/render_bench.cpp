@@ -3,9 +3,10 @@
 // side-by-side picture, the demo yard, 500 moving lit boxes, every scene file named in
 // kSceneFiles that the assets hold (the game map once it exists), and the game map seen over
 // field 1, bare (GameMapFieldView, also at the lowest and highest quality level) and with a
-// ripe crop on every field (GameMapCrops), the map seen across from a corner at each quality
-// level (GameMapOverviewLow, ...Medium, ...High), and the main menu at each graphics
-// quality. Each reports, over its frames (GPU work included):
+// ripe crop on every field (GameMapCrops), the map from high above its south-west quarter
+// (GameMapOverview), the map seen across from a corner at each quality level
+// (GameMapOverviewLow, ...Medium, ...High), and the main menu at each graphics quality. Each
+// reports, over its frames (GPU work included):
 //   median_ms       median wall time of a frame
 //   mean_ms         mean wall time of a frame
 //   cpu_ms          mean process CPU time of a frame (every thread: the rasteriser's too)
@@ -13,6 +14,7 @@
 //   first_frame_from_start_ms  the same from the program's start (for a run of one scene)
 // and what its last frame drew (FrameStats): triangles, draws, meshes, impostors (far quads),
 // detail_skipped (detail props the level leaves out), shadow_casters (meshes in the sun's map).
+// FURROW_BENCH_TRIANGLES=1 prints where the triangles the main camera has in view come from.
 // FURROW_BENCH_SHOTS=DIR saves each scene's last frame there.
 // scripts/peer_side_by_side.py runs the boxes against the peer; scripts/bench_pairs.py
 // compares two builds.
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "frame_timing.h"
+#include "view_triangles.h"
 #include "frontend/main_menu.h"
 #include "game_components.h"
 #include "platform/render/display.h"
@@ -138,6 +142,17 @@ std::function<bool(World&, std::string&)> SceneFile(std::string name) {
   };
 }
 
+// Holds the game map's main camera at `from`, looking at `at`: the roster would hand the camera
+// back to the orbit camera, which follows the tractor.
+void HoldMainCamera(World& world, Vector3 from, Vector3 at) {
+  if (SceneObject* camera = world.FindByPath("/Main Camera")) {
+    if (VehicleGUI* roster = camera->GetComponent<VehicleGUI>()) roster->SetEnabled(false);
+    if (CameraDefault* orbit = camera->GetComponent<CameraDefault>()) orbit->SetEnabled(false);
+    camera->transform().SetPosition(from);
+    camera->transform().LookAt(at);
+  }
+}
+
 // The game map seen from above the corner of field 1, the main camera held there looking over
 // it; with crops, every field's crop stands (wheat and corn by turns).
 bool BuildFieldView(World& world, std::string& error, bool crops) {
@@ -147,19 +162,21 @@ bool BuildFieldView(World& world, std::string& error, bool crops) {
   if (fields && crops)
     for (Transform* field : fields->transform().children())
       if (Transform* crop = field->Find(n++ % 2 ? "Corn Plants" : "Wheat Plants")) crop->sceneObject().SetActive(true);
-  if (SceneObject* camera = world.FindByPath("/Main Camera")) {
-    // The roster would hand the camera back to the orbit camera, which follows the tractor.
-    if (VehicleGUI* roster = camera->GetComponent<VehicleGUI>()) roster->SetEnabled(false);
-    if (CameraDefault* orbit = camera->GetComponent<CameraDefault>()) orbit->SetEnabled(false);
-    camera->transform().SetPosition({-95, 14, -150});
-    camera->transform().LookAt({-75, 0, -105});
-  }
+  HoldMainCamera(world, {-95, 14, -150}, {-75, 0, -105});
+  return true;
+}
+
+// The map from high above the south-west: the farmyard, fields 1 and 4, the fuel station and
+// the roads between, the woods and the hills beyond the walls, as far as the draw distance.
+bool BuildAerialView(World& world, std::string& error) {
+  if (!SceneFile("GameMap")(world, error)) return false;
+  HoldMainCamera(world, {-330, 190, -420}, {-60, 0, -60});
   return true;
 }
 
 // The map seen across from its south-west corner, 30 m up, toward its middle: woods, fields,
 // farms and roads as far as the fog lets any view reach, the most a frame of the map draws.
-bool BuildOverview(World& world, std::string& error, int level) {
+bool BuildCornerView(World& world, std::string& error, int level) {
   if (!BuildFieldView(world, error, false)) return false;
   if (SceneObject* camera = world.FindByPath("/Main Camera")) {
     camera->transform().SetPosition({-440, 30, -440});
@@ -225,6 +242,9 @@ void RunScene(benchmark::State& state, const std::string& name,
   for (int i = 0; i < 20; ++i) frame();  // uploads, shader builds and first-frame work out of the way
   bench::TimeFrames(state, frame);
   state.counters["first_frame_ms"] = first_ms;
+  if (std::getenv("FURROW_BENCH_TRIANGLES"))
+    for (const auto& [group, triangles] : bench::MainCameraLoad(world).byGroup)
+      std::printf("  %-40s %7ld\n", group.c_str(), triangles);
   if (const FrameStats* drawn = world.Service<FrameStats>()) {
     state.counters["triangles"] = static_cast<double>(drawn->triangles);
     state.counters["draws"] = drawn->draws;
@@ -254,6 +274,7 @@ int RegisterScenes() {
   if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/GameMap.json")) {
     add("GameMapFieldView", [](World& w, std::string& e) { return BuildFieldView(w, e, false); }, 120);
     add("GameMapCrops", [](World& w, std::string& e) { return BuildFieldView(w, e, true); }, 120);
+    add("GameMapOverview", BuildAerialView, 120);
     // The same view at the lowest and the highest quality level (the one above is the middle).
     for (const auto& [suffix, level] : {std::pair{"Low", 0}, std::pair{"High", 2}})
       add(std::string("GameMapFieldView") + suffix,
@@ -265,7 +286,7 @@ int RegisterScenes() {
           120);
     for (const auto& [suffix, level] : {std::pair{"Low", 0}, std::pair{"Medium", 1}, std::pair{"High", 2}})
       add(std::string("GameMapOverview") + suffix,
-          [level](World& w, std::string& e) { return BuildOverview(w, e, level); }, 60);
+          [level](World& w, std::string& e) { return BuildCornerView(w, e, level); }, 60);
   }
   if (std::filesystem::exists(FURROW_SOURCE_DIR "/assets/scenes/MainMenu.json"))
     for (const auto& [suffix, quality] : {std::pair{"Low", 1}, std::pair{"Medium", 2}, std::pair{"High", 3}})

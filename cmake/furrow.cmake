@@ -12,9 +12,14 @@ function(furrow_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# furrow_test_suite(NAME DIR DEPS...): one GoogleTest program from every .cpp under DIR.
+# furrow_test_suite(NAME DIR DEPS... [LABELS...] [COST n]): one GoogleTest program from every
+# .cpp under DIR. COST puts its tests first in a run that has no timings of its own yet (a fresh
+# build): the long game scenarios then run beside the short tests instead of after them.
 function(furrow_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS;LABELS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
@@ -28,6 +33,6 @@ function(furrow_test_suite name dir)
     FURROW_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    PROPERTIES LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}" COST ${ARG_COST}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -4,6 +4,9 @@
 #include <system_error>
 
 #include "autopilot/autoplay.h"
+#include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
+#include "play/pad_settings.h"
 #include "platform/runtime/user_paths.h"
 #include "platform/window/presenters.h"
 
@@ -14,6 +17,7 @@ AppHooks GameAppHooks(const std::string& asset_folder) {
   hooks.default_asset_folder = asset_folder;
   hooks.make_presenter = [](bool headless) { return headless ? CreateHeadlessPresenter() : CreateWindowPresenter(); };
   hooks.find_autoplay = FindAutoplay;
+  hooks.prepare_world = [](World& world) { ApplyStoredControls(world.input(), world.Service<SettingsStore>()); };
   return hooks;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "play/pad_settings.h"
 #include "play/store_keys.h"
 
 namespace furrow {
@@ -57,6 +58,8 @@ void MainMenu::Awake() {
   AudioActive = stored.GetInt(store_keys::kAudioActive);
   MusicActive = stored.GetInt(store_keys::kMusicActive);
   VibrationActive = stored.GetInt(store_keys::kVibrationActive);
+  // The desktop's controls too: after an erase the input goes back to every default.
+  ApplyStoredControls(world().input(), store);
 
   // No sensitivity stored yet: the slider and the store start at 1 (the field keeps what it read).
   if (Sensitivity == 0) {
@@ -169,6 +172,13 @@ void MainMenu::EraseSave() {
     store->DeleteAll();
     store->SetInt(store_keys::kQualitySettings, kErasedQuality);
     batch.Commit();
+  }
+  // The display's own choices were erased with the rest: back to a first start's.
+  if (Display* display = world().Service<Display>()) {
+    display->SetUiScale(0);
+    display->SetRenderScaleChoice(0);
+    display->SetFrameCap(0);
+    display->vSync = true;
   }
   world().scenes().LoadScene(kMenuScene);
 }

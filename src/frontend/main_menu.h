@@ -1,10 +1,12 @@
 #pragma once
 // The main menu, on the menu camera's object with the menu music's audio source:
 // - at creation it reads the settings from the store and puts them on its controls, the
-//   renderer's quality level and the sound;
+//   renderer's quality level and the sound, and the player's bindings and pad shaping on the
+//   input;
 // - on its first frame it asks for the advertising banner at the bottom of the screen;
-// - new game (the store cleared but for the six settings), continue and erase; the settings'
-//   controls write the store at once;
+// - new game (the store cleared but for the six settings and the desktop's own), continue and
+//   erase (which also puts the display's own choices back); the settings' controls write the
+//   store at once (the screens they open are frontend/*_panel.h);
 // - starting fades the screen, waits, shows an interstitial and loads "GameMap" behind the
 //   loading bar;
 // - every frame the camera's field of view breathes slowly between 55 and 65 degrees.

@@ -229,7 +229,7 @@ void SaveSystem::LoadSceneObjects() {
       CarController* car = index >= 0 && index < static_cast<int>(sceneObjects.size())
                                ? On<CarController>(sceneObjects[static_cast<size_t>(index)])
                                : nullptr;
-      const FarmingComponentMode mode = ModeOfTag(object->sceneObject().tag);
+      const FarmingComponentMode mode = ModeOfTag(object->sceneObject().tag.str());
       // A stored vehicle index that names no vehicle, or an implement of no known kind, is
       // left detached rather than hitched to something that cannot tow it.
       if (!car || mode == FarmingComponentMode::Empty || car->connectBack) continue;

@@ -13,7 +13,13 @@ struct CameraComfort {
   float shake = 1;          // 0 .. 1
 };
 
+// What the settings screen offers; stored values are held to it.
+inline constexpr float kCameraDistanceMin = 0.6f, kCameraDistanceMax = 1.6f;
+inline constexpr float kFieldOfViewMin = 50, kFieldOfViewMax = 80;
+
 // The stored settings, each held to its range; the defaults without a store or a key.
 CameraComfort ReadCameraComfort(const SettingsStore* store);
+// All three, in one batch.
+void SaveCameraComfort(SettingsStore& store, const CameraComfort& comfort);
 
 }  // namespace furrow

@@ -57,6 +57,9 @@ inline constexpr std::string_view kColourSafe = "Desktop.ColourSafe";  // 1: the
 inline constexpr std::string_view kCameraDistance = "Desktop.CameraDistance";  // float factor (camera_comfort.h)
 inline constexpr std::string_view kFieldOfView = "Desktop.FieldOfView";        // float degrees at rest
 inline constexpr std::string_view kCameraShake = "Desktop.CameraShake";        // float 0..1
+inline constexpr std::string_view kPadDeadZone = "Desktop.PadDeadZone";  // float: share of the stick's travel (pad_settings.h)
+inline constexpr std::string_view kPadCurve = "Desktop.PadCurve";        // float: the steering curve's exponent
+inline constexpr std::string_view kPadCruise = "Desktop.PadCruise";      // int: 1 a pull of the right trigger latches throttle
 // The rate dialog.
 inline constexpr std::string_view kRateNumber = "RateNumber";
 inline constexpr std::string_view kRateDialog = "RateDialog";

@@ -17,20 +17,11 @@ namespace {
 constexpr Key kOverlayKey = Key::F3;
 constexpr float kOverlayTop = 180;
 
-int CountTagged(const World& world, std::string_view tag) {
-  int count = 0;
-  world.VisitObjects([&](SceneObject& o) {
-    if (o.tag == tag && o.activeInHierarchy()) ++count;
-    return false;
-  });
-  return count;
-}
-
 }  // namespace
 
 void AIContoller::Update() {
   World& w = world();
-  numVehicles = CountTagged(w, "Vehicle");
+  numVehicles = w.CountWithTag("Vehicle");
   if (w.input().GetKeyDown(kOverlayKey)) showGUI = !showGUI;
   if (!showGUI) return;
   // The frame rate is the machine's, measured on the real frame time: a paused game still

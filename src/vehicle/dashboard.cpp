@@ -105,7 +105,8 @@ void GUIController::InitButtons() {
     if (!button) break;  // the loader has said why
     const int nr = static_cast<int>(k);
     if (auto* rect = button->GetComponent<RectTransform>()) {
-      // From the top left: 100 in, 200 down, one button every 50.
+      // From the top left: 100 in, 200 down, one button every 50 (a flow on the parent, as the
+      // map's dashboard has, places them in its column instead).
       rect->anchorMin = rect->anchorMax = {0, 1};
       rect->anchoredPosition = {100, -200.0f - 50.0f * nr};
     }

@@ -1,6 +1,7 @@
 #include "world/world_components.h"
 
 #include "platform/scene/component_registry.h"
+#include "world/animal_herd.h"
 #include "world/camera_default.h"
 #include "world/day_night_controller.h"
 #include "world/gizmo_object.h"
@@ -9,6 +10,7 @@
 #include "world/minimap_icon.h"
 #include "world/move_destination.h"
 #include "world/night_headlights.h"
+#include "world/wood_stacks.h"
 
 namespace furrow {
 
@@ -21,6 +23,8 @@ void RegisterWorldComponents(ComponentRegistry& r) {
   r.Register<DayNightController>("DayNightController");
   r.Register<Lights>("Lights");
   r.Register<NightHeadlights>("NightHeadlights");
+  r.Register<WoodStacks>("WoodStacks");
+  r.Register<AnimalHerd>("AnimalHerd");
 }
 
 }  // namespace furrow

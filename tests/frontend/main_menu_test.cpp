@@ -152,9 +152,9 @@ TEST_F(MainMenuTest, EverySettingIsFoundAgainByTheNextStart) {
        }},
       {"tilt", [&] { ToggleAt(s + "/Controls/Tilt").Click(); },
        [&] { EXPECT_EQ(store.GetString(keys::kControlMode), "Accel"); EXPECT_TRUE(ToggleAt(s + "/Controls/Tilt").isOn); }},
-      {"low quality", [&] { Press(s + "/Low"); },
+      {"low quality", [&] { Press(s + "/Display"); Press(std::string(kDisplay) + "/Low"); },
        [&] { EXPECT_EQ(store.GetInt(keys::kQualitySettings), 1); EXPECT_EQ(QualityLevel(), 0); }},
-      {"high quality", [&] { Press(s + "/High"); },
+      {"high quality", [&] { Press(s + "/Display"); Press(std::string(kDisplay) + "/High"); },
        [&] { EXPECT_EQ(store.GetInt(keys::kQualitySettings), 3); EXPECT_EQ(QualityLevel(), 2); }},
       {"sensitivity", [&] { SliderAt(s + "/Sensitivity").SetValue(1.75f); },
        [&] { EXPECT_EQ(store.GetFloat(keys::kSensitivity), 1.75f); EXPECT_EQ(SliderAt(s + "/Sensitivity").value, 1.75f); }},
@@ -198,10 +198,11 @@ TEST_F(MainMenuTest, NewGameKeepsTheSixSettingsAndClearsEverythingElse) {
   OpenMenu();
   Menu()->SettingActive(true);
   ToggleAt(std::string(kSettings) + "/Controls/Tilt").Click();
-  Press(std::string(kSettings) + "/High");
   SliderAt(std::string(kSettings) + "/Sensitivity").SetValue(0.8f);
   ToggleAt(std::string(kSettings) + "/Sound").Click();
   ToggleAt(std::string(kSettings) + "/Vibration").Click();
+  Press(std::string(kSettings) + "/Display");
+  Press(std::string(kDisplay) + "/High");
   // A saved game and the rate dialog's counters.
   store.SetInt(keys::kSaveGame, 1);
   store.SetInt(keys::kMyMoney, 12345);

@@ -23,6 +23,11 @@ namespace furrow::test {
 
 inline constexpr const char* kMenuCamera = "/Menu Camera Rig/Menu Camera";
 inline constexpr const char* kSettings = "/Canvas/Settings";
+// The screens the settings open.
+inline constexpr const char* kKeyBindings = "/Canvas/Key Bindings";
+inline constexpr const char* kGamepad = "/Canvas/Gamepad";
+inline constexpr const char* kDisplay = "/Canvas/Display";
+inline constexpr const char* kCamera = "/Canvas/Camera";
 
 class MenuWorld : public ::testing::Test {
  protected:

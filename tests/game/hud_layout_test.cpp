@@ -1,135 +1,130 @@
-// The game map's HUD at the desktop size and at two phone shapes: with the driving HUD and
-// with each panel the game opens, nothing visible sticks out of the screen or out of the plate
-// it sits on, and no two visible neighbours overlap. A check over the UI tree, not pictures.
-#include <algorithm>
-#include <optional>
+// The game map's HUD with every panel it opens, and the main menu's screens, at the UI scales
+// the settings offer (75 to 200 %), on the desktop window and at two phone shapes: nothing
+// visible leaves the screen or the plate it sits on, no two neighbours overlap, no text is
+// clipped; and at the desktop size at 100 %, every text is large enough and stands out from
+// its plate. A check over the UI tree (tests/game/ui_audit.h), not pictures; the screens are
+// found from the tree, so a panel added to a scene is checked without naming it here.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "game_components.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/scene/world.h"
-#include "platform/store/settings_store.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/image.h"
+#include "economy/game_ui.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/window/presentation_services.h"
+#include "platform/ui/text.h"
 #include "support/shipped_map_test.h"
+#include "ui_audit.h"
 
 namespace furrow::test {
 namespace {
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Box& o, float slack) const {
-    return x0 < o.x1 - slack && o.x0 < x1 - slack && y0 < o.y1 - slack && o.y0 < y1 - slack;
-  }
-  bool Inside(const Box& o, float slack) const {
-    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
-  }
-  void Add(const Box& o) {
-    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
-  }
+struct Shape {
+  int w, h;
 };
+constexpr Shape kShapes[] = {{1280, 720}, {2400, 1080}, {1080, 2400}};
+constexpr float kScales[] = {0.75f, 1, 1.25f, 1.5f, 2};
+// The least a text may be drawn at on the desktop window at 100 % (the scenes keep 17 and
+// more, so that at 75 % a text is still 12).
+constexpr float kMinTextPixels = 12;
+constexpr float kMinContrast = 4.5f;
 
-std::optional<Box> ScreenBox(const SceneObject& o) {
-  const RectTransform* rect = o.GetComponent<RectTransform>();
-  if (!rect) return std::nullopt;
-  const auto c = rect->GetScreenCorners();
-  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (const Vector2& p : c) b.Add({p.x, p.y, p.x, p.y});
-  return b;
-}
-
-bool Drawn(const SceneObject& o) { return o.GetComponent<Graphic>() != nullptr; }
-
-class HudLayout : public ShippedMapTest {
+class SceneUi : public ShippedAssetsTest {
  protected:
-  void SetUp() override {
-    ShippedMapTest::SetUp();
+  void Load(const char* scene) {
+    std::string error;
+    ASSERT_TRUE(world.scenes().LoadNow(scene, &error)) << error;
     world.RunFrame(0.02f);
   }
 
-  // The union of everything drawn in `o`'s visible subtree, or nothing.
-  std::optional<Box> Solid(const SceneObject& o) {
-    if (!o.activeInHierarchy()) return std::nullopt;
-    std::optional<Box> solid;
-    if (Drawn(o)) solid = ScreenBox(o);
-    for (Transform* child : o.transform().children())
-      if (auto b = Solid(child->sceneObject())) {
-        if (solid) solid->Add(*b);
-        else solid = b;
-      }
-    return solid;
+  // Every screen of the scene's canvas at every shape and scale.
+  void ExpectEveryScreenFits() {
+    UiScreens screens(*world.FindByPath("/Canvas", true));
+    for (const Shape& shape : kShapes)
+      for (float scale : kScales)
+        screens.ForEach([&](const std::string& screen, const std::vector<SceneObject*>& members) {
+          services.ui.Layout(world, UiScreen{shape.w, shape.h, 1, 0, scale});
+          for (const std::string& p : LayoutProblems(services.ui, members))
+            ADD_FAILURE() << shape.w << "x" << shape.h << " at " << scale * 100 << " %, " << screen << ": " << p;
+        });
   }
 
-  // Every problem under `o`, by path: out of the screen, out of its plate, on a neighbour.
-  void Check(const SceneObject& o, const Box& screen, std::vector<std::string>& problems) {
-    if (!o.activeInHierarchy()) return;
-    const std::optional<Box> own = ScreenBox(o);
-    std::vector<std::pair<const SceneObject*, Box>> drawnChildren;
-    for (Transform* child : o.transform().children()) {
-      const SceneObject& c = child->sceneObject();
-      const std::optional<Box> b = Solid(c);
-      if (!b) continue;
-      if (!b->Inside(screen, 1)) problems.push_back(c.Path() + " leaves the screen");
-      if (own && Drawn(o) && !b->Inside(*own, 1)) problems.push_back(c.Path() + " sticks out of " + o.Path());
-      for (const auto& [other, ob] : drawnChildren)
-        if (b->Overlaps(ob, 1)) problems.push_back(c.Path() + " overlaps " + other->Path());
-      drawnChildren.push_back({&c, *b});
-      Check(c, screen, problems);
+  void ExpectTextsLargeAndClear() {
+    UiScreens screens(*world.FindByPath("/Canvas", true));
+    screens.ForEach([&](const std::string& screen, const std::vector<SceneObject*>& members) {
+      services.ui.Layout(world, UiScreen{1280, 720, 1, 0, 1});
+      for (const std::string& p : TextSizeProblems(members, kMinTextPixels)) ADD_FAILURE() << screen << ": " << p;
+      for (const std::string& p : ContrastProblems(members, kMinContrast)) ADD_FAILURE() << screen << ": " << p;
+    });
+  }
+
+  // The HUD shows the widest values the game writes into it.
+  void FillTheHudsTexts() {
+    GameUI& hub = *GameUI::manager.in(world);
+    std::vector<std::pair<SceneObject*, bool>> shown;
+    for (const char* panel : {"/Canvas/Pause Menu", "/Canvas/Panels/Controls"}) {
+      SceneObject* o = world.FindByPath(panel, true);
+      shown.push_back({o, o->activeSelf()});
     }
+    hub.myMoney = 9999999;
+    hub.currentWoods = 10;
+    hub.animals.cows = hub.animals.chikens = hub.animals.sheeps = 99;
+    hub.animals.milk = hub.animals.egges = hub.animals.cheese = 200;
+    hub.PuasedLevel();  // writes the pause menu's statistics
+    world.RunFrame(0.02f);
+    for (const auto& [o, active] : shown) o->SetActive(active);
+    auto set = [&](const char* path, const char* text) { world.FindByPath(path, true)->GetComponent<Text>()->text = text; };
+    set("/Canvas/Panels/Status/Farming", "100.0");
+    set("/Canvas/Panels/Fuel Status", "WAITING FOR REFILLING  100.0%");
+    set("/Canvas/Panels/Controls/Speed/Value", "199.9");
+    set("/Canvas/Panels/Controls/Dashboard/Speed", "199");
   }
-
-  std::vector<std::string> Problems(const char* root, int w, int h) {
-    services.ui.Layout(world, w, h);
-    std::vector<std::string> problems;
-    const SceneObject* o = world.FindByPath(root, true);
-    if (!o) return {std::string("no ") + root};
-    const Box screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
-    if (auto b = Solid(*o); b && !b->Inside(screen, 1)) problems.push_back(std::string(root) + " leaves the screen");
-    Check(*o, screen, problems);
-    return problems;
-  }
-
 };
 
-TEST_F(HudLayout, EveryPanelFitsTheDesktopAndPhoneScreens) {
-  struct Screen {
-    int w, h;
-  } screens[] = {{1280, 720}, {2400, 1080}, {1080, 2400}};
-  // Each panel the game shows, on its own over the driving HUD (they open over it).
-  const char* panels[] = {"/Canvas/Control Mode", "/Canvas/Pause Menu", "/Canvas/Tutorials/Card 0",
-                          "/Canvas/Tutorials/Card 6", "/Canvas/Warnings/Warning 2", "/Canvas/Out Of Fuel",
-                          "/Canvas/No Money", "/Canvas/Seed Info", "/Canvas/Full Map"};
-  // The implement buttons the driving HUD shows together: none, detach and start work (an idle
-  // implement on a field), stop work alone (a working one).
-  const std::vector<std::vector<std::string>> implementButtons = {{}, {"Detach", "Start Work"}, {"Stop Work"}};
-  for (const char* set : {"Buttons Set", "Wheel Set", "Tilt Set"}) {
-    for (const char* other : {"Buttons Set", "Wheel Set", "Tilt Set"})
-      world.FindByPath(std::string("/Canvas/Panels/Controls/") + other, true)->SetActive(std::string(other) == set);
-    for (const std::vector<std::string>& shown : implementButtons) {
-      for (const char* button : {"Detach", "Start Work", "Stop Work"}) {
-        SceneObject* b = world.FindByPath(std::string("/Canvas/Panels/Controls/") + button, true);
-        ASSERT_NE(b, nullptr) << button;
-        b->SetActive(std::find(shown.begin(), shown.end(), button) != shown.end());
-      }
-      for (const Screen& s : screens) {
-        for (const std::string& p : Problems("/Canvas/Panels", s.w, s.h))
-          ADD_FAILURE() << s.w << "x" << s.h << " driving HUD with the " << set << " and " << shown.size()
-                        << " implement buttons: " << p;
-      }
-    }
-  }
-  for (const char* panel : panels) {
-    SceneObject* o = world.FindByPath(panel, true);
-    ASSERT_NE(o, nullptr) << panel;
-    for (Transform* t = &o->transform(); t; t = t->parent()) t->sceneObject().SetActive(true);
-    for (const Screen& s : screens)
-      for (const std::string& p : Problems(panel, s.w, s.h)) ADD_FAILURE() << s.w << "x" << s.h << ": " << p;
-  }
+TEST_F(SceneUi, TheMapsHudAndItsPanelsFitEveryScreenAtEveryScale) {
+  Load("GameMap");
+  ASSERT_FALSE(HasFatalFailure());
+  FillTheHudsTexts();
+  ExpectEveryScreenFits();
+}
+
+TEST_F(SceneUi, TheMenusScreensFitEveryScreenAtEveryScale) {
+  Load("MainMenu");
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectEveryScreenFits();
+}
+
+TEST_F(SceneUi, EveryTextIsLargeEnoughAndStandsOutFromItsPlate) {
+  Load("GameMap");
+  ASSERT_FALSE(HasFatalFailure());
+  FillTheHudsTexts();
+  ExpectTextsLargeAndClear();
+  Load("MainMenu");
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectTextsLargeAndClear();
+}
+
+// The player's choice on the display is read at every layout: the next frame is drawn at it,
+// in the form its canvas then needs.
+TEST_F(SceneUi, TheDisplaysUiScaleAppliesFromTheNextFrame) {
+  Load("GameMap");
+  ASSERT_FALSE(HasFatalFailure());
+  const Canvas& canvas = *world.FindByPath("/Canvas")->GetComponent<Canvas>();
+  const RectTransform& status = *world.FindByPath("/Canvas/Panels/Status")->GetComponent<RectTransform>();
+  ASSERT_EQ(services.display.width(), 1280);
+  ASSERT_EQ(services.display.uiScale(), 0);  // automatic: the designed size on this screen
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1);
+  const float wide = status.rect().width;
+  services.display.SetUiScale(2);
+  world.RunFrame(0.02f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2);
+  // 640 × 360 units: the status plate takes its two-line form, wider in units.
+  EXPECT_GT(status.rect().width, wide);
+  services.display.SetUiScale(0.75f);
+  world.RunFrame(0.02f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 0.75f);
+  EXPECT_FLOAT_EQ(status.rect().width, wide);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ SceneObject& Overlay(World& world, Ref<SceneObject>& slot, const char* name, int
   SceneObject& o = world.CreateObject(name);
   auto& canvas = o.AddComponent<Canvas>();
   canvas.sortingOrder = order;
+  // The ad services' screens keep the size they are served at: their cards and forms are laid
+  // out for the reference screen alone, and a banner has the size the network gives it.
+  canvas.followsUiScale = false;
   o.AddComponent<RectTransform>();
   world.KeepAcrossScenes(o);
   slot = Ref<SceneObject>(o);

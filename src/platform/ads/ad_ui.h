@@ -28,8 +28,9 @@ struct Place {
   static Place Centre(Vector2 position, Vector2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 };
 
-// An overlay canvas (1280 x 720 reference) drawn in `order` above the scenes' canvases, made on
-// first use and kept in `slot`: banners in one, full-screen cards above them in another.
+// An overlay canvas (1280 x 720 reference, not scaled by the player's UI scale) drawn in `order`
+// above the scenes' canvases, made on first use and kept in `slot`: banners in one, full-screen
+// cards above them in another.
 SceneObject& Overlay(World& world, Ref<SceneObject>& slot, const char* name, int order);
 // A plain rectangle, or a rounded panel.
 Image& Box(SceneObject& parent, const std::string& name, const Place& place, Color color, bool rounded = false);

@@ -194,6 +194,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
 
     presenter->Attach(world);
     if (Display* display = world.Service<Display>()) LoadDisplaySettings(store, *display);
+    if (hooks.prepare_world) hooks.prepare_world(world);
 
     AutomationScript script;
     bool has_script = false;

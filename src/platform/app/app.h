@@ -33,6 +33,9 @@ struct AppHooks {
   std::string default_asset_folder;
   // What --version prints.
   std::string version = "furrow";
+  // What the program puts into each world before its first scene loads, once the world has
+  // its store and presentation (the player's controls onto the input). Unset: nothing.
+  std::function<void(World&)> prepare_world;
   // The automatic player called NAME, or nothing (with `error` set) when there is none.
   std::function<std::optional<Autoplay>(const std::string& name, std::string& error)> find_autoplay;
 };

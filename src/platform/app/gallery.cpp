@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/app/automation_script.h"
 #include "platform/app/presenter.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/physics_world.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/canvas.h"
 
 namespace furrow {
 
@@ -26,14 +28,56 @@ constexpr const char* kSubject = "Gallery Subject";
 constexpr const char* kCamera = "Gallery Camera";
 constexpr const char* kGround = "Ground";
 
-// What one view asks for, read strictly: a misspelt key is an error, not a default.
+// An object of a scene view turned about its own axes before the picture (the sun as far
+// round as the day would have turned it).
+struct Turn {
+  std::string path;
+  Vector3 by;
+};
+
+// What one view asks for, read strictly: a misspelt key is an error, not a default. A view
+// shows either an object on the stage or a whole scene from a camera pose.
 struct View {
   std::string name;
   Json object;
   std::string lookAt;
   float yaw = 0, pitch = 12, distance = 9;
   bool silhouette = false;
+  std::string scene;
+  Vector3 cameraPosition, cameraLookAt;
+  bool hasCamera = false;
+  AutomationScript script;
+  std::vector<Turn> turns;
+  int frames = 2;
 };
+
+bool ReadVector(const Json& j, Vector3& out) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) return false;
+    out[static_cast<int>(i)] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool ReadCamera(const Json& j, View& v) {
+  if (!j.is_object() || j.size() != 2 || !j.contains("position") || !j.contains("lookAt")) return false;
+  v.hasCamera = ReadVector(j["position"], v.cameraPosition) && ReadVector(j["lookAt"], v.cameraLookAt);
+  return v.hasCamera;
+}
+
+bool ReadTurns(const Json& j, View& v) {
+  if (!j.is_array()) return false;
+  for (const Json& t : j) {
+    Turn turn;
+    if (!t.is_object() || t.size() != 2 || !t.contains("path") || !t["path"].is_string() || !t.contains("by") ||
+        !ReadVector(t["by"], turn.by))
+      return false;
+    turn.path = t["path"].get<std::string>();
+    v.turns.push_back(std::move(turn));
+  }
+  return true;
+}
 
 bool ReadView(const Json& j, View& v, std::string& error) {
   if (!j.is_object()) {
@@ -42,6 +86,7 @@ bool ReadView(const Json& j, View& v, std::string& error) {
   }
   // The name first, so a message about any other key can say which view it is in.
   if (j.contains("name") && j["name"].is_string()) v.name = j["name"].get<std::string>();
+  const std::string which = "view " + (v.name.empty() ? std::string("?") : v.name);
   for (const auto& [key, value] : j.items()) {
     if (!key.empty() && key[0] == '_') continue;
     if (key == "name" && value.is_string()) continue;
@@ -51,15 +96,29 @@ bool ReadView(const Json& j, View& v, std::string& error) {
     else if (key == "pitch" && value.is_number()) v.pitch = value.get<float>();
     else if (key == "distance" && value.is_number() && value.get<float>() > 0) v.distance = value.get<float>();
     else if (key == "silhouette" && value.is_boolean()) v.silhouette = value.get<bool>();
-    else {
-      error = "view " + (v.name.empty() ? std::string("?") : v.name) + ": bad or unknown key \"" + key + "\"";
+    else if (key == "scene" && value.is_string()) v.scene = value.get<std::string>();
+    else if (key == "camera" && ReadCamera(value, v)) continue;
+    else if (key == "turn" && ReadTurns(value, v)) continue;
+    else if (key == "frames" && value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 10000)
+      v.frames = value.get<int>();
+    else if (key == "script") {
+      if (!v.script.Load(value, error)) {
+        error = which + ": " + error;
+        return false;
+      }
+    } else {
+      error = which + ": bad or unknown key \"" + key + "\"";
       return false;
     }
   }
   // A name becomes a file name: keep it to one plain word.
   const bool plain = !v.name.empty() && v.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos;
-  if (!plain || v.object.is_null()) {
-    error = "view \"" + v.name + "\": needs a plain lower-case name and an object";
+  if (!plain || v.object.is_null() == v.scene.empty()) {
+    error = "view \"" + v.name + "\": needs a plain lower-case name and an object or a scene";
+    return false;
+  }
+  if (!v.scene.empty() && !v.hasCamera) {
+    error = which + ": a scene view needs a camera {\"position\": [x, y, z], \"lookAt\": [x, y, z]}";
     return false;
   }
   return true;
@@ -140,6 +199,38 @@ bool DrawView(World& world, Presenter& presenter, const Json& stage, const View&
   return presenter.SaveScreenshot(path, error);
 }
 
+// The scene as the game loads it, its script's actions applied, its objects turned and its frames
+// run (the script's fields take effect: the day and night switches its phase and its lights),
+// then drawn from the view's camera pose without the screen's UI.
+bool DrawSceneView(World& world, Presenter& presenter, View& view, const std::string& path, std::string& error) {
+  if (!world.scenes().LoadNow(view.scene, &error)) return false;
+  view.script.Apply(world, 1e9);
+  for (const Turn& turn : view.turns) {
+    SceneObject* o = world.FindByPath(turn.path, true);
+    if (!o) {
+      error = "view " + view.name + ": no object at \"" + turn.path + "\" to turn";
+      return false;
+    }
+    o->transform().Rotate(turn.by);
+  }
+  for (int i = 0; i < view.frames; ++i) {
+    presenter.PumpEvents(world);
+    world.RunFrame(1.0f / 30);
+  }
+  const std::vector<Canvas*> canvases = world.Running<Canvas>();
+  for (Canvas* c : canvases) c->SetEnabled(false);
+  Camera* camera = Camera::main(world);
+  if (!camera) {
+    error = "view " + view.name + ": the scene has no main camera";
+    return false;
+  }
+  camera->transform().SetPosition(view.cameraPosition);
+  camera->transform().LookAt(view.cameraLookAt);
+  presenter.PumpEvents(world);
+  presenter.Present(world);
+  return presenter.SaveScreenshot(path, error);
+}
+
 }  // namespace
 
 int RunGallery(const AppOptions& options, const AppHooks& hooks) {
@@ -185,10 +276,12 @@ int RunGallery(const AppOptions& options, const AppHooks& hooks) {
     auto physics = std::make_unique<PhysicsWorld>(world);
     if (!world.scenes().SetAssetFolder(assets, &error)) exit_code = 1;
     presenter->Attach(world);
-    for (const View& view : views) {
+    for (View& view : views) {
       if (exit_code == 1) break;
       const std::string path = options.galleryDir + "/" + view.name + ".png";
-      if (!DrawView(world, *presenter, stage, view, path, error)) {
+      const bool drawn = view.scene.empty() ? DrawView(world, *presenter, stage, view, path, error)
+                                            : DrawSceneView(world, *presenter, view, path, error);
+      if (!drawn) {
         log::Error("gallery: " + view.name + ": " + error);
         exit_code = 3;
       }

@@ -16,6 +16,18 @@
 // straight behind. The ground is laid under the object's lowest mesh. Only meshes draw:
 // markers, smoke and halos are left out; a silhouette also drops the ground and the lights and
 // draws every mesh black on white.
+//
+// A view of a whole scene (a place on the map, the map at an hour of the day) names the scene
+// and the main camera's pose instead:
+//
+//   {"name": "map-dusk", "scene": "GameMap", "camera": {"position": [0, 40, -300], "lookAt": [0, 0, 0]},
+//    "script": [{"do": "set", "path": "/Sun", "field": "DayNightController.currentCycleTime", "value": 75}],
+//    "turn": [{"path": "/Sun", "by": [0, 132, 0]}], "frames": 2}
+//
+// The scene loads as the game loads it; the script's actions (docs/automation.md) are applied
+// at once, the `turn` objects turned about their own axes, then `frames` frames run (2 unless
+// said: what the script set takes effect) before the picture is drawn from the pose, without
+// the screen's UI.
 #include "platform/app/app.h"
 
 namespace furrow {

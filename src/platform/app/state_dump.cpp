@@ -23,7 +23,7 @@ nlohmann::json DumpWorld(const World& world) {
           {{"type", type->decl.name}, {"enabled", c->enabled()}, {"fields", DescribeFields(*c, plain)}});
     }
     objects.push_back({{"path", obj->Path()},
-                       {"tag", obj->tag},
+                       {"tag", obj->tag.str()},
                        {"layer", obj->layer},
                        {"activeSelf", obj->activeSelf()},
                        {"activeInHierarchy", obj->activeInHierarchy()},

@@ -310,4 +310,68 @@ void Extrusion(MeshBuilder& b, std::span<const Vector2> outline, float length, f
       b.Triangle(at(inset[tri[0]], s * half), at(inset[tri[1]], s * half), at(inset[tri[2]], s * half), {s, 0, 0});
 }
 
+void Panel(MeshBuilder& b, Vector2 size) {
+  const float x = size.x / 2, z = size.y / 2;
+  // A thin slab under the surface, so what stands on it is shaded at its foot.
+  b.Occupies({0, -0.05f, 0}, {x, 0.05f, z});
+  b.Face({{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}}, Vector3::Up());
+}
+
+void Heightfield(MeshBuilder& b, const HeightfieldShape& h) {
+  const float longer = std::max(h.size.x, h.size.y);
+  const float cell = longer / static_cast<float>(std::max(h.cells, 1));
+  const int nx = std::max(1, static_cast<int>(std::lround(h.size.x / cell)));
+  const int nz = std::max(1, static_cast<int>(std::lround(h.size.y / cell)));
+  const float dx = h.size.x / static_cast<float>(nx), dz = h.size.y / static_cast<float>(nz);
+  const Vector2 corner{-h.size.x / 2, -h.size.y / 2};
+  std::vector<Vector3> grid(static_cast<size_t>((nx + 1) * (nz + 1)));
+  for (int j = 0; j <= nz; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      const Vector2 local{corner.x + dx * static_cast<float>(i), corner.y + dz * static_cast<float>(j)};
+      grid[static_cast<size_t>(j * (nx + 1) + i)] = {local.x, ReliefHeight(h.relief, h.origin + local), local.y};
+    }
+  auto at = [&](int i, int j) { return grid[static_cast<size_t>(j * (nx + 1) + i)]; };
+  const float top = h.relief.height > 0 ? h.relief.height : 1;
+  const int bands = static_cast<int>(h.bands.size());
+  // A point's level: its height over the relief's, raised by the broad mottle.
+  auto level = [&](Vector3 p) {
+    const Vector2 place = h.origin + Vector2{p.x, p.z};
+    return p.y / top + h.mottle * SmoothNoise(h.relief.seed + 17, place * (1 / 90.0f));
+  };
+  auto band = [&](float l) {
+    return h.bands[static_cast<size_t>(std::clamp(static_cast<int>(l * static_cast<float>(bands)), 0, bands - 1))];
+  };
+  // Between the bands' middles, a blend of the two.
+  auto blended = [&](float l) {
+    const float t = std::clamp(l * static_cast<float>(bands) - 0.5f, 0.0f, static_cast<float>(bands - 1));
+    const int k = std::min(static_cast<int>(t), bands - 1);
+    return k + 1 < bands ? Color::Lerp(h.bands[static_cast<size_t>(k)], h.bands[static_cast<size_t>(k + 1)], t - static_cast<float>(k))
+                         : h.bands[static_cast<size_t>(k)];
+  };
+  auto triangle = [&](Vector3 a, Vector3 c, Vector3 d) {
+    const Vector3 n = Vector3::Cross(c - a, d - a).Normalized();
+    if (h.hasSteep && std::fabs(n.y) < 0.82f) {
+      b.SetColor(h.steep);
+    } else if (bands > 0 && h.blend) {
+      b.Triangle(a, c, d, Vector3::Up(), {blended(level(a)), blended(level(c)), blended(level(d))});
+      return;
+    } else if (bands > 0) {
+      b.SetColor(band(level((a + c + d) / 3)));
+    }
+    b.Triangle(a, c, d, Vector3::Up());
+  };
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const Vector3 p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
+      // The cells' diagonals alternate, so the facets do not all lean one way.
+      if ((i + j) % 2 == 0) {
+        triangle(p00, p01, p11);
+        triangle(p00, p11, p10);
+      } else {
+        triangle(p00, p01, p10);
+        triangle(p10, p01, p11);
+      }
+    }
+}
+
 }  // namespace furrow::kit

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/geometry/mesh_builder.h"
+#include "platform/geometry/relief.h"
 
 namespace furrow::kit {
 
@@ -37,5 +38,26 @@ void Tube(MeshBuilder& b, std::span<const Vector3> points, float diameter, int s
 // An outline of (z, y) points, a simple polygon either way round, extruded along x over
 // `length` and centred on x = 0; its rims chamfered by `bevel`.
 void Extrusion(MeshBuilder& b, std::span<const Vector2> outline, float length, float bevel);
+
+// A flat rectangle facing up, `size` x and z, on the part's y = 0: ground that is only ever
+// seen from above (a road's surface and its lines, a yard, a pond's water) in two triangles.
+void Panel(MeshBuilder& b, Vector2 size);
+
+struct HeightfieldShape {
+  Vector2 size{1, 1};  // x and z extent, centred on the part's origin
+  int cells = 1;       // grid cells along the longer side, as square as the size allows
+  Vector2 origin;      // where the part's origin lies in the relief's frame
+  Relief relief;
+  // Height bands from low to high, shared evenly over the relief's height; a triangle's level is
+  // its height over the relief's, raised by a broad seeded noise of up to `mottle` (0..1), so
+  // even flat ground shows patches.
+  std::span<const Color> bands;
+  float mottle = 0;
+  bool blend = false;  // colours blend softly between the bands, corner to corner, not face by face
+  bool hasSteep = false;
+  Color steep;  // the colour of slopes steeper than about 35 degrees
+};
+// A grid of flat-shaded triangles over the relief, each one colour: low-poly ground.
+void Heightfield(MeshBuilder& b, const HeightfieldShape& h);
 
 }  // namespace furrow::kit

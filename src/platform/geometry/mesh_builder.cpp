@@ -1,5 +1,6 @@
 #include "platform/geometry/mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace furrow {
@@ -32,35 +33,45 @@ Vector3 MeshBuilder::DirectionToMesh(Vector3 d) const {
   return rotation_ * d;
 }
 
-void MeshBuilder::Face(std::span<const Vector3> corners, Vector3 outward) {
-  std::vector<Vector3> ring;
+void MeshBuilder::Face(std::span<const Vector3> corners, Vector3 outward) { AddFace(corners, outward, {}); }
+
+void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, const std::array<Color, 3>& colors) {
+  const Vector3 corners[] = {a, b, c};
+  AddFace(corners, outward, colors);
+}
+
+void MeshBuilder::AddFace(std::span<const Vector3> corners, Vector3 outward, std::span<const Color> colors) {
+  struct Corner {
+    Vector3 p;
+    Color c;
+  };
+  std::vector<Corner> ring;
   ring.reserve(corners.size());
-  for (Vector3 c : corners) {
-    const Vector3 p = ToMesh(c);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vector3 p = ToMesh(corners[i]);
     // Corners that meet (a cone's tip, a profile on the axis) leave no edge between them.
-    if (ring.empty() || (p - ring.back()).SqrLength() > 1e-12f) ring.push_back(p);
+    if (ring.empty() || (p - ring.back().p).SqrLength() > 1e-12f) ring.push_back({p, colors.empty() ? color_ : colors[i]});
   }
-  while (ring.size() > 2 && (ring.front() - ring.back()).SqrLength() <= 1e-12f) ring.pop_back();
+  while (ring.size() > 2 && (ring.front().p - ring.back().p).SqrLength() <= 1e-12f) ring.pop_back();
   if (ring.size() < 3) return;
   // Newell's normal, in the winding the renderer takes as the front (clockwise seen from it).
   Vector3 normal;
   for (size_t i = 0; i < ring.size(); ++i) {
-    normal += Vector3::Cross(ring[i] - ring[0], ring[(i + 1) % ring.size()] - ring[0]);
+    normal += Vector3::Cross(ring[i].p - ring[0].p, ring[(i + 1) % ring.size()].p - ring[0].p);
   }
   if (normal.SqrLength() < 1e-14f) return;
   const Vector3 out = DirectionToMesh(outward);
   if (Vector3::Dot(normal, out) < 0) {
-    std::vector<Vector3> turned(ring.rbegin(), ring.rend());
-    ring.swap(turned);
+    std::reverse(ring.begin(), ring.end());
     normal = -normal;
   }
   normal = normal.Normalized();
   // The face's corners are its own (flat shading), shared by the triangles of its fan.
   const int first = static_cast<int>(mesh_.vertices.size());
-  for (Vector3 p : ring) {
-    mesh_.vertices.push_back(p);
+  for (const Corner& c : ring) {
+    mesh_.vertices.push_back(c.p);
     mesh_.normals.push_back(normal);
-    mesh_.colors.push_back(color_);
+    mesh_.colors.push_back(c.c);
     vertex_parts_.push_back(part_);
   }
   for (int i = 1; i + 1 < static_cast<int>(ring.size()); ++i)

@@ -4,6 +4,7 @@
 // own frame (SetFrame) and land in the mesh's frame; each face is given with a direction that
 // points out of the solid, and is turned to face that way, so no builder has to get its
 // winding right by hand (a mirrored part turns all its faces round).
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,6 +43,9 @@ class MeshBuilder {
   }
   // One triangle, turned to face `outward`.
   void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward) { Face({a, b, c}, outward); }
+  // The same with a colour of its own at each corner (ground whose colours blend softly across
+  // its flat facets), in place of the builder's colour.
+  void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, const std::array<Color, 3>& colors);
   // What the current part occupies, in its frame: a box of half extents `half` about `centre`,
   // turned by `rotation`.
   void Occupies(Vector3 centre, Vector3 half, Quaternion rotation = Quaternion::Identity());
@@ -58,6 +62,7 @@ class MeshBuilder {
   std::shared_ptr<Mesh> Finish();
 
  private:
+  void AddFace(std::span<const Vector3> corners, Vector3 outward, std::span<const Color> colors);
   Vector3 ToMesh(Vector3 p) const;
   Vector3 DirectionToMesh(Vector3 d) const;
   Mesh mesh_;

@@ -18,6 +18,12 @@ Color PaletteColor(const std::string& name) {
   return c;
 }
 
+std::vector<Color> PaletteColors(const std::vector<std::string>& names) {
+  std::vector<Color> out;
+  for (const std::string& n : names) out.push_back(PaletteColor(n));
+  return out;
+}
+
 void AddShape(MeshBuilder& b, const KitPart& p) {
   switch (p.shape) {
     case KitShape::Box: kit::BevelBox(b, p.size, p.bevel); break;
@@ -36,10 +42,38 @@ void AddShape(MeshBuilder& b, const KitPart& p) {
       break;
     }
     case KitShape::Tube: kit::Tube(b, p.points, p.diameter, p.sides); break;
-    case KitShape::Lathe: kit::Lathe(b, p.profile, p.sides); break;
+    case KitShape::Lathe: {
+      const std::vector<Color> colors = PaletteColors(p.colors);
+      kit::Lathe(b, p.profile, p.sides, colors);
+      break;
+    }
     case KitShape::Extrusion: kit::Extrusion(b, p.profile, p.length, p.bevel); break;
+    case KitShape::Panel: kit::Panel(b, {p.size.x, p.size.z}); break;
+    case KitShape::Heightfield: {
+      const std::vector<Color> bands = PaletteColors(p.colors);
+      kit::HeightfieldShape h;
+      h.size = {p.size.x, p.size.z};
+      h.cells = p.cells;
+      h.origin = {p.position.x, p.position.z};
+      h.relief = p.relief;
+      h.bands = bands;
+      h.mottle = p.mottle;
+      h.blend = p.blend;
+      h.hasSteep = !p.steepColor.empty();
+      h.steep = PaletteColor(p.steepColor);
+      kit::Heightfield(b, h);
+      break;
+    }
   }
 }
+
+std::string CheckNames(const std::vector<std::string>& names) {
+  for (const std::string& n : names)
+    if (std::string why = palette::CheckName(n); !why.empty()) return why;
+  return {};
+}
+
+std::string CheckSteep(const std::string& name) { return name.empty() ? std::string() : palette::CheckName(name); }
 
 std::string CheckPositive(const float& v) { return v > 0 ? std::string() : std::string("must be above 0"); }
 
@@ -62,7 +96,13 @@ void KitPart::Declare(Declaration<KitPart>& d) {
       .Field("rimColor", &KitPart::rimColor, palette::CheckName)
       .Field("lugs", &KitPart::lugs, Within(0, 64))
       .Field("points", &KitPart::points)
-      .Field("profile", &KitPart::profile);
+      .Field("profile", &KitPart::profile)
+      .Field("colors", &KitPart::colors, CheckNames)
+      .Field("relief", &KitPart::relief)
+      .Field("cells", &KitPart::cells, Within(1, 512))
+      .Field("mottle", &KitPart::mottle, Within(0.0f, 1.0f))
+      .Field("blend", &KitPart::blend)
+      .Field("steepColor", &KitPart::steepColor, CheckSteep);
 }
 
 std::shared_ptr<Mesh> BuildKitMesh(const std::vector<KitPart>& parts, bool occlusion) {
@@ -110,6 +150,11 @@ std::string KitKey(const std::vector<KitPart>& parts, bool occlusion) {
       add(q.x);
       add(q.y);
     }
+    for (const std::string& c : p.colors) key += c + ",";
+    key += ";" + std::to_string(p.cells) + ":" + std::to_string(p.relief.seed) + ":" + p.steepColor + (p.blend ? "b" : "f");
+    for (float v : {p.mottle, p.relief.flatMin.x, p.relief.flatMin.y, p.relief.flatMax.x, p.relief.flatMax.y,
+                    p.relief.rise, p.relief.height, p.relief.wavelength})
+      add(v);
   }
   return key;
 }

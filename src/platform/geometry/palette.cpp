@@ -5,7 +5,7 @@
 namespace furrow::palette {
 
 namespace {
-constexpr std::array<Entry, 16> kEntries{{
+constexpr std::array<Entry, 25> kEntries{{
     {"Paint", {1.0f, 1.0f, 1.0f}},
     {"White", {0.9f, 0.9f, 0.87f}},
     {"TractorGreen", {0.2f, 0.5f, 0.17f}},
@@ -22,6 +22,16 @@ constexpr std::array<Entry, 16> kEntries{{
     {"LampWhite", {1.0f, 0.97f, 0.84f}},
     {"LampRed", {0.95f, 0.1f, 0.07f}},
     {"Amber", {1.0f, 0.58f, 0.06f}},
+    // The land: grass and meadow, leaves and needles, stone and gravel, roads, water, roofs.
+    {"Grass", {0.33f, 0.5f, 0.2f}},
+    {"Meadow", {0.47f, 0.56f, 0.25f}},
+    {"Leaf", {0.3f, 0.52f, 0.19f}},
+    {"Pine", {0.15f, 0.33f, 0.2f}},
+    {"Stone", {0.56f, 0.55f, 0.51f}},
+    {"Gravel", {0.6f, 0.55f, 0.45f}},
+    {"Asphalt", {0.3f, 0.3f, 0.32f}},
+    {"Water", {0.27f, 0.48f, 0.58f}},
+    {"Slate", {0.34f, 0.36f, 0.4f}},
 }};
 }  // namespace
 

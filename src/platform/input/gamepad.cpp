@@ -81,9 +81,12 @@ void Gamepad::SetAxis(PadAxis axis, float value) {
 
 void Gamepad::BeginFrame() {
   used_this_frame_ = false;
-  for (ButtonState& b : buttons_) {
+  first_pressed_ = PadButton::None;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    ButtonState& b = buttons_[i];
     b.pressed_this_frame = b.pending_press;
     b.pending_press = false;
+    if (b.pressed_this_frame && first_pressed_ == PadButton::None) first_pressed_ = static_cast<PadButton>(i);
     used_this_frame_ = used_this_frame_ || b.pressed_this_frame;
   }
   const Vector2 left = CircularDeadZone({axis(PadAxis::LeftX), axis(PadAxis::LeftY)}, settings.deadZone);

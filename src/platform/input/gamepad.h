@@ -53,6 +53,10 @@ class Gamepad {
   // Takes this frame's press of `b` for whoever read it first (a menu on screen): the rest of
   // the frame sees no press, and the button reads as up until it is let go.
   void Consume(PadButton b);
+  // The button that went down this frame, even one a menu has taken (the first in the list's
+  // order when several did), or PadButton::None: what a settings screen binds when it waits
+  // for the next button pressed.
+  PadButton buttonPressedThisFrame() const { return first_pressed_; }
 
   // The shaped reads the driver takes: steering -1..1 (left stick, dead zone and curve), and
   // throttle -1..1 (right trigger forward, left trigger brake then reverse).
@@ -75,6 +79,7 @@ class Gamepad {
   bool connected_ = false;
   std::array<ButtonState, static_cast<size_t>(PadButton::Count)> buttons_{};
   std::array<float, static_cast<size_t>(PadAxis::Count)> axes_{};
+  PadButton first_pressed_ = PadButton::None;
   bool used_this_frame_ = false;
   bool latched_ = false;
   bool right_trigger_was_pulled_ = false;

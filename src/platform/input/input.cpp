@@ -142,14 +142,17 @@ void Input::SetFocused(bool focused) {
 
 void Input::BeginFrame(float unscaled_dt) {
   focus_lost_ = std::exchange(pending_focus_lost_, false);
+  scroll_delta_ = std::exchange(pending_scroll_, 0.0f);
   back_this_frame_ = false;
-  bool key_pressed = false;
-  for (KeyState& k : keys_) {
+  first_key_pressed_ = Key::None;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    KeyState& k = keys_[i];
     k.pressed_this_frame = k.pending_press;
     k.released_this_frame = k.pending_release;
     k.pending_press = k.pending_release = false;
-    key_pressed = key_pressed || k.pressed_this_frame;
+    if (k.pressed_this_frame && first_key_pressed_ == Key::None) first_key_pressed_ = static_cast<Key>(i);
   }
+  const bool key_pressed = first_key_pressed_ != Key::None;
   pad_.BeginFrame();
   if (pad_.connected() && pad_.usedThisFrame()) last_device_ = InputDevice::Gamepad;
   if (key_pressed) last_device_ = InputDevice::KeyboardMouse;

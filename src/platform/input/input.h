@@ -37,6 +37,9 @@ class Input {
   bool GetKey(Key key) const { return keys_[Index(key)].down; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)].pressed_this_frame; }
   bool GetKeyUp(Key key) const { return keys_[Index(key)].released_this_frame; }
+  // The key that went down this frame (the first in the list's order when several did), or
+  // Key::None: what a settings screen binds when it waits for the next key pressed.
+  Key keyPressedThisFrame() const { return first_key_pressed_; }
   // Smoothed axis in -1..1: "Horizontal" (A/D, Left/Right; the gamepad's left stick) or
   // "Vertical" (W/S, Up/Down; the gamepad's triggers). The pad counts while it was used last.
   float GetAxis(std::string_view axis) const;
@@ -49,6 +52,8 @@ class Input {
 
   Vector2 mousePosition() const { return mouse_position_; }
   bool GetMouseButton(int button) const;
+  // Notches the mouse wheel turned this frame: positive away from the player (scrolls up).
+  float scrollDelta() const { return scroll_delta_; }
   // Device tilt in g: x to the right, y up the screen, z out of the screen (flat: (0, 0, -1)).
   Vector3 acceleration() const { return acceleration_; }
   // The back key: Escape or the pad's Start, or once the game names its back action
@@ -77,6 +82,7 @@ class Input {
   void SetKey(Key key, bool down);
   void SetMouseButton(int button, bool down);
   void SetMousePosition(Vector2 position) { mouse_position_ = position; }
+  void AddScroll(float notches) { pending_scroll_ += notches; }
   // A finger down, moving, or lifted. Positions in pixels, bottom-left origin.
   void TouchDown(int finger_id, Vector2 position);
   void TouchMove(int finger_id, Vector2 position);
@@ -116,8 +122,10 @@ class Input {
   float RawAxis(const AxisState& a) const;
 
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  Key first_key_pressed_ = Key::None;
   std::array<bool, 3> mouse_buttons_{};
   Vector2 mouse_position_;
+  float scroll_delta_ = 0, pending_scroll_ = 0;
   Vector3 acceleration_{0, 0, -1};
   Gamepad pad_;
   ActionMap actions_;

@@ -40,6 +40,9 @@ class Display {
   int height() const { return height_; }
   // Pixels per screen point (2 on a high-density screen).
   float dpiScale() const { return dpi_scale_; }
+  // Pixels per inch as the system reports the screen, 0 when it does not (the automatic UI
+  // scale reads it).
+  float physicalDpi() const { return physical_dpi_; }
 
   bool fullScreen() const { return full_screen_; }
   void SetFullScreen(bool on) { full_screen_ = on; }
@@ -60,7 +63,7 @@ class Display {
 
   // The player's own choices on top of the quality level, kept in the settings store by
   // platform/app/display_settings.h. The setters clamp to what the menu offers.
-  float uiScale() const { return ui_scale_; }            // 0: follow the screen's density
+  float uiScale() const { return ui_scale_; }            // 0: automatic (platform/ui/ui_scale.h)
   void SetUiScale(float scale);                           // 0, or 0.75..2
   float renderScaleChoice() const { return render_scale_choice_; }  // 0: the quality level's own
   void SetRenderScaleChoice(float scale);                 // 0, or 0.5..1
@@ -71,10 +74,12 @@ class Display {
 
   // Presenter side.
   void SetScreenSize(int width, int height, float dpi_scale = 1);
+  void SetPhysicalDpi(float dpi) { physical_dpi_ = dpi > 0 ? dpi : 0; }
 
  private:
   int width_ = 1280, height_ = 720;
   float dpi_scale_ = 1;
+  float physical_dpi_ = 0;
   bool full_screen_ = false;
   int quality_level_ = 1;  // the level a first start of the game settles on
   float ui_scale_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -262,6 +263,21 @@ struct FieldCodec<std::vector<T>> {
       LoadContext::FieldScope scope(ctx, "[" + std::to_string(i) + "]");
       FieldCodec<T>::Load(list[i], j[i], ctx);
     }
+  }
+};
+
+// A value that may be left unset: null (or a record key left out) is unset.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static Json Save(const std::optional<T>& v, SaveContext& ctx) { return v ? FieldCodec<T>::Save(*v, ctx) : Json(); }
+  static void Load(std::optional<T>& v, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    T value{};
+    FieldCodec<T>::Load(value, j, ctx);
+    if (!ctx.failed()) v = value;
   }
 };
 

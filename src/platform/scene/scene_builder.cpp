@@ -283,7 +283,7 @@ namespace {
 Json Describe(const SceneObject& object, SaveContext& ctx) {
   const Transform& t = object.transform();
   Json desc = {{"name", object.name},
-               {"tag", object.tag},
+               {"tag", object.tag.str()},
                {"layer", object.layer},
                {"active", object.activeSelf()}};
   SaveContext plain;

@@ -6,6 +6,14 @@ namespace furrow {
 
 SceneObject::SceneObject(World& world) : world_(&world) {}
 
+ObjectTag& ObjectTag::operator=(std::string_view tag) {
+  if (tag == value_) return *this;
+  std::string old = std::move(value_);
+  value_ = std::string(tag);
+  owner_->world().Retag(*owner_, old);
+  return *this;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;

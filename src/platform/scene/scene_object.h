@@ -1,7 +1,9 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, active flags, a transform and components.
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -11,11 +13,32 @@
 namespace furrow {
 
 class World;
+class SceneObject;
+
+// An object's tag. Setting it keeps its world's index of tagged objects current, so a lookup
+// by tag costs the objects carrying that tag rather than a walk through the whole world (the
+// traffic counts its cars every frame).
+class ObjectTag {
+ public:
+  ObjectTag(const ObjectTag&) = delete;
+  ObjectTag& operator=(const ObjectTag& other) { return *this = std::string_view(other.value_); }
+  ObjectTag& operator=(std::string_view tag);
+  operator std::string_view() const { return value_; }
+  const std::string& str() const { return value_; }
+  friend bool operator==(const ObjectTag& a, std::string_view b) { return a.value_ == b; }
+  friend std::ostream& operator<<(std::ostream& out, const ObjectTag& t) { return out << t.value_; }
+
+ private:
+  friend class SceneObject;
+  explicit ObjectTag(SceneObject& owner) : owner_(&owner) {}
+  SceneObject* owner_;
+  std::string value_ = "Untagged";
+};
 
 class SceneObject final : public Object {
  public:
   std::string name;
-  std::string tag = "Untagged";
+  ObjectTag tag{*this};
   int layer = 0;
 
   World& world() const { return *world_; }

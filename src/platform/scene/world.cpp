@@ -28,6 +28,7 @@ World::~World() {
   }
   components_.clear();
   roots_.clear();
+  tagged_.clear();
   objects_.clear();
 }
 
@@ -84,17 +85,67 @@ void World::KeepAcrossScenes(SceneObject& object) {
   root.sceneObject().persistent_ = true;
 }
 
+namespace {
+
+bool Seen(const SceneObject& o) { return o.activeInHierarchy() && !o.IsBeingDestroyed(); }
+
+constexpr std::string_view kUntagged = "Untagged";
+
+}  // namespace
+
+void World::Retag(SceneObject& object, std::string_view old_tag) {
+  Untag(object, old_tag);
+  if (object.tag == kUntagged) return;
+  std::vector<SceneObject*>& list = tagged_[object.tag.str()];
+  // Kept in creation order: objects are tagged as they are built, so this is nearly always
+  // an append.
+  const uint64_t serial = object.transform().serial_;
+  auto at = std::upper_bound(list.begin(), list.end(), serial,
+                             [](uint64_t s, const SceneObject* o) { return s < o->transform().serial_; });
+  list.insert(at, &object);
+}
+
+void World::Untag(SceneObject& object, std::string_view tag) {
+  if (tag == kUntagged) return;
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return;
+  std::erase(it->second, &object);
+  if (it->second.empty()) tagged_.erase(it);
+}
+
+const std::vector<SceneObject*>* World::Tagged(std::string_view tag) const {
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? nullptr : &it->second;
+}
+
 SceneObject* World::FindWithTag(std::string_view tag) const {
-  return VisitObjects([&](SceneObject& o) { return o.tag == tag && o.activeInHierarchy(); });
+  if (tag == kUntagged) return VisitObjects([&](SceneObject& o) { return o.tag == tag && o.activeInHierarchy(); });
+  if (const auto* list = Tagged(tag))
+    for (SceneObject* o : *list)
+      if (Seen(*o)) return o;
+  return nullptr;
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> found;
-  VisitObjects([&](SceneObject& o) {
-    if (o.tag == tag && o.activeInHierarchy()) found.push_back(&o);
-    return false;
-  });
+  if (tag == kUntagged) {
+    VisitObjects([&](SceneObject& o) {
+      if (o.tag == tag && o.activeInHierarchy()) found.push_back(&o);
+      return false;
+    });
+  } else if (const auto* list = Tagged(tag)) {
+    for (SceneObject* o : *list)
+      if (Seen(*o)) found.push_back(o);
+  }
   return found;
+}
+
+int World::CountWithTag(std::string_view tag) const {
+  if (tag == kUntagged) return static_cast<int>(FindAllWithTag(tag).size());
+  int count = 0;
+  if (const auto* list = Tagged(tag))
+    for (const SceneObject* o : *list) count += Seen(*o) ? 1 : 0;
+  return count;
 }
 
 SceneObject* World::FindByName(std::string_view name, bool include_inactive) const {
@@ -343,6 +394,8 @@ void World::FlushDestroyed() {
       if (parent && !parent->sceneObject().being_destroyed_) std::erase(parent->children_, obj->transform_);
     }
     std::erase_if(roots_, [](SceneObject* o) { return o->being_destroyed_; });
+    for (auto& obj : objects_)
+      if (obj->being_destroyed_) Untag(*obj, obj->tag);
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->being_destroyed_; });
   }
   if (hooks_stale_) PruneHookLists();

@@ -49,9 +49,11 @@ class World {
   // Keeps a root object (and its children) alive across scene loads.
   void KeepAcrossScenes(SceneObject& object);
 
-  // Lookups; they see active objects only, as in play, unless asked otherwise.
+  // Lookups; they see active objects only, as in play, unless asked otherwise. Objects
+  // carrying a tag other than "Untagged" come in the order they were created.
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  int CountWithTag(std::string_view tag) const;
   SceneObject* FindByName(std::string_view name, bool include_inactive = false) const;
   // "/Root/Child" (or "Root/Child"): follows names from the roots down.
   SceneObject* FindByPath(std::string_view path, bool include_inactive = false) const;
@@ -173,6 +175,13 @@ class World {
 
  private:
   friend class Component;
+  friend class ObjectTag;
+  // Moves `object` in the tag index from `old_tag` to its tag now.
+  void Retag(SceneObject& object, std::string_view old_tag);
+  void Untag(SceneObject& object, std::string_view tag);
+  // The objects carrying `tag` in creation order (dying ones until the flush frees them), or
+  // nothing for "Untagged", which is not indexed.
+  const std::vector<SceneObject*>* Tagged(std::string_view tag) const;
   // Calls one per-frame hook on every started, running component that has it. Components
   // created during the pass wait for the next one.
   template <class F>
@@ -275,6 +284,11 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> lasting_;
   std::vector<WorldSystem*> systems_;
 
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, in creation order
   std::vector<SceneObject*> roots_;                    // root objects, in hierarchy order
   std::vector<Component*> components_;                 // every component, in creation order

@@ -18,6 +18,7 @@ void Canvas::Declare(Declaration<Canvas>& d) {
   d.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+      .Field("followsUiScale", &Canvas::followsUiScale)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
 

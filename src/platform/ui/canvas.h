@@ -12,6 +12,9 @@ class Canvas final : public Component {
   Vector2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;  // 0: scale with the width, 1: with the height
   bool scaleWithScreenSize = true;  // false: one canvas unit is one point (pixels / dpi scale)
+  // Drawn larger or smaller by the player's UI scale (platform/ui/ui_scale.h), on top of the
+  // scaling to the screen; the canvas then has fewer or more units, and its layouts reflow.
+  bool followsUiScale = true;
   int sortingOrder = 0;
 
   // Screen pixels per canvas unit, from the last layout.
@@ -24,7 +27,7 @@ class Canvas final : public Component {
   float scale_factor_ = 1;
 };
 
-// Screen pixels per canvas unit for a screen of that size.
+// Screen pixels per canvas unit for a screen of that size, before the UI scale.
 float CanvasScale(const Canvas& canvas, float screen_width, float screen_height, float dpi_scale);
 
 }  // namespace furrow

@@ -9,6 +9,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -65,7 +66,7 @@ std::vector<PadTarget> PadNavigator::Targets(World& world, const UiSystem& ui, P
     panelTargets.clear();
     panel->sceneObject().GetComponentsInChildren<Selectable>(controls);
     for (Selectable* s : controls) {
-      if (!s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+      if (!s->isActiveAndEnabled() || !s->IsInteractable() || !s->focusable()) continue;
       if (s->sceneObject().GetComponentInParent<PadNavigation>() != panel) continue;
       const RectTransform* rect = s->sceneObject().GetComponent<RectTransform>();
       if (!rect) continue;
@@ -73,9 +74,22 @@ std::vector<PadTarget> PadNavigator::Targets(World& world, const UiSystem& ui, P
       float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
       for (const Vector2& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
       const Vector2 centre{(x0 + x1) / 2, (y0 + y1) / 2};
-      // Only what a finger could reach there: not under another panel, not off screen.
-      const SceneObject* hit = ui.Raycast(centre);
-      if (!hit || !IsUnder(&hit->transform(), s->transform())) continue;
+      // Only what a finger could reach there: not under another panel, not off screen. A
+      // control scrolled out of its window counts where the window shows: moving the focus
+      // to it scrolls it into view.
+      const ScrollView* window = s->sceneObject().GetComponentInParent<ScrollView>();
+      const RectTransform* window_rect = window ? window->sceneObject().GetComponent<RectTransform>() : nullptr;
+      Vector2 probe = centre;
+      const Transform* under = &s->transform();
+      if (window_rect) {
+        const auto w = window_rect->GetScreenCorners();
+        probe = (w[0] + w[2]) * 0.5f;
+        if (const SceneObject* in_view = ui.Raycast(centre); in_view && IsUnder(&in_view->transform(), s->transform()))
+          probe = centre;
+        else under = &window->transform();
+      }
+      const SceneObject* hit = ui.Raycast(probe);
+      if (!hit || !IsUnder(&hit->transform(), *under)) continue;
       panelTargets.push_back({s, centre, Rect(x0, y0, x1 - x0, y1 - y0)});
     }
     if (!panelTargets.empty()) {

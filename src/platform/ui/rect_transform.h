@@ -5,6 +5,7 @@
 // screen pixels (bottom-left origin) and its rotation turns it on the screen; moving its local
 // position from code moves the element (its anchored position follows).
 #include <array>
+#include <cstdint>
 
 #include "platform/math/vector.h"
 #include "platform/render/rect.h"
@@ -37,6 +38,9 @@ class RectTransform final : public Component {
   Rect rect_;
   Vector3 written_position_;  // the local position the last layout gave the element
   bool laid_out_ = false;
+  // A flow's place for the element (its rectangle in its parent's space), for one layout.
+  Rect driven_;
+  uint64_t driven_layout_ = 0;
 };
 
 }  // namespace furrow

@@ -25,9 +25,11 @@ class Selectable : public Component {
   bool isPressed() const { return pressed_; }
   // The tint for its target graphic right now.
   Color currentTint() const;
-  Graphic* tintedGraphic() const;
+  virtual Graphic* tintedGraphic() const;
 
   virtual bool handlesClick() const { return false; }
+  // Whether the gamepad's focus stops on it.
+  virtual bool focusable() const { return true; }
   virtual bool handlesDrag() const { return false; }
   virtual void OnPointerDown(PointerEventData&) { pressed_ = true; }
   virtual void OnPointerUp(PointerEventData&) { pressed_ = false; }

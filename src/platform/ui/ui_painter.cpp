@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "platform/math/scalar.h"
 #include "platform/runtime/log.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
 
@@ -24,7 +26,6 @@ namespace furrow {
 
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 constexpr float kLargeFont = 40, kSmallFont = 16;
 
 ImU32 ToImColor(Color c, float alpha) {
@@ -93,11 +94,13 @@ void PaintImage(const Canvas2D& c, const Image& img, const UiDrawItem& item) {
     // Nine pieces: the border keeps its size (in canvas units at 100 pixels per unit).
     const float k = 100.0f / s->pixelsPerUnit;
     float bl = s->border[0] * k, bb = s->border[1] * k, br = s->border[2] * k, bt = s->border[3] * k;
-    const float sx = std::min(1.0f, r.width / std::max(bl + br, 1e-3f)), sy = std::min(1.0f, r.height / std::max(bb + bt, 1e-3f));
-    bl *= sx;
-    br *= sx;
-    bb *= sy;
-    bt *= sy;
+    // A plate smaller than its border takes the border smaller by one factor on both axes, so
+    // its rounded corners stay round (a squashed corner makes a notch where two meet).
+    const float fit = std::min({1.0f, r.width / std::max(bl + br, 1e-3f), r.height / std::max(bb + bt, 1e-3f)});
+    bl *= fit;
+    br *= fit;
+    bb *= fit;
+    bt *= fit;
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
     const float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
@@ -114,13 +117,9 @@ void PaintImage(const Canvas2D& c, const Image& img, const UiDrawItem& item) {
   c.Quad(*item.space, r, uv, tex, tint);
 }
 
-struct Line {
-  const char* begin;
-  const char* end;
-  float width;
-};
-
-void PaintText(const Canvas2D& c, const Text& text, const UiDrawItem& item, ImFont* font) {
+// Lines break where the layout's measurements say (so a text the layout fits is drawn fitting).
+void PaintText(const Canvas2D& c, const Text& text, const UiDrawItem& item, ImFont* font, const TextMetrics& metrics,
+               std::vector<TextLine>& lines) {
   if (text.text.empty() || !font) return;
   const Vector3 scale = item.space->lossyScale();
   const float px = static_cast<float>(std::max(text.fontSize, 1)) * std::fabs(scale.y);
@@ -129,35 +128,20 @@ void PaintText(const Canvas2D& c, const Text& text, const UiDrawItem& item, ImFo
   const ImVec2 a = c.Screen(*item.space, item.rect.x, item.rect.yMax());
   const ImVec2 b = c.Screen(*item.space, item.rect.xMax(), item.rect.y);
   const float left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-  const float box_w = right - left;
-  const float font_scale = px / font->FontSize;
-
-  std::vector<Line> lines;
-  const char* s = text.text.c_str();
-  const char* end = s + text.text.size();
-  while (s < end) {
-    const char* nl = std::find(s, end, '\n');
-    const char* cut = nl;
-    if (text.wrap && box_w > 0) {
-      const char* wrap = font->CalcWordWrapPositionA(font_scale, s, nl, box_w);
-      if (wrap > s && wrap < nl) cut = wrap;
-    }
-    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, s, cut);
-    lines.push_back({s, cut, size.x});
-    s = cut;
-    if (s < end && (*s == '\n' || *s == ' ')) ++s;
-  }
-  const float line_h = px * 1.15f;
-  const float total_h = line_h * static_cast<float>(lines.size());
+  const bool bold = text.fontStyle == FontStyle::Bold;
+  metrics.BreakLines(text.text, px, bold, text.wrap ? std::max(right - left, 1e-3f) : 0, lines);
+  const float line_h = TextMetrics::LineHeight(px);
+  const float total_h = TextMetrics::Height(lines.size(), px);
   const int align = static_cast<int>(text.alignment);
   const int column = align % 3, row = align / 3;
   float y = row == 0 ? top : (row == 1 ? (top + bottom - total_h) / 2 : bottom - total_h);
   const ImU32 col = ToImColor(text.color * ControlTint(item), item.alpha);
   const ImU32 shadow = ToImColor({0, 0, 0, 0.6f * text.color.a}, item.alpha);
-  for (const Line& l : lines) {
+  const char* s = text.text.c_str();
+  for (const TextLine& l : lines) {
     const float x = column == 0 ? left : (column == 1 ? (left + right - l.width) / 2 : right - l.width);
-    if (text.shadow) c.list->AddText(font, px, ImVec2(x + px * 0.06f, y + px * 0.06f), shadow, l.begin, l.end);
-    c.list->AddText(font, px, ImVec2(x, y), col, l.begin, l.end);
+    if (text.shadow) c.list->AddText(font, px, ImVec2(x + px * 0.06f, y + px * 0.06f), shadow, s + l.begin, s + l.end);
+    c.list->AddText(font, px, ImVec2(x, y), col, s + l.begin, s + l.end);
     y += line_h;
   }
 }
@@ -206,8 +190,8 @@ void PaintToggleBox(const Canvas2D& c, const Toggle& t, const UiDrawItem& item) 
 
 void UiPainter::LoadFonts() {
   ImGuiIO& io = ImGui::GetIO();
-  const std::string regular = std::string(kFontFolder) + "DejaVuSans.ttf";
-  const std::string bold = std::string(kFontFolder) + "DejaVuSans-Bold.ttf";
+  const std::string regular = UiFontFile(false);
+  const std::string bold = UiFontFile(true);
   if (std::filesystem::exists(regular)) {
     regular_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), kLargeFont);
     small_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), kSmallFont);
@@ -230,12 +214,16 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
   Canvas2D c{ImGui::GetBackgroundDrawList(), static_cast<float>(ui.height()), texture_ids};
   for (const UiDrawItem& item : ui.drawList()) {
     if (item.alpha <= 0) continue;
+    if (item.clip) {
+      if (item.clip->width <= 0 || item.clip->height <= 0) continue;
+      c.list->PushClipRect(ImVec2(item.clip->x, c.height - item.clip->yMax()), ImVec2(item.clip->xMax(), c.height - item.clip->y), true);
+    }
     switch (item.kind) {
       case UiDrawItem::Kind::Graphic:
         if (static_cast<const Graphic*>(item.component)->isText()) {
           const auto* text = static_cast<const Text*>(item.component);
           const float px = static_cast<float>(text->fontSize) * std::fabs(item.space->lossyScale().y);
-          PaintText(c, *text, item, FontFor(text->fontStyle == FontStyle::Bold, px));
+          PaintText(c, *text, item, FontFor(text->fontStyle == FontStyle::Bold, px), ui.textMetrics(), lines_);
         } else if (!HiddenCheckmark(item)) {
           PaintImage(c, *static_cast<const Image*>(item.component), item);
         }
@@ -243,6 +231,7 @@ void UiPainter::Paint(const UiSystem& ui, const ImmediateOverlay& overlay, const
       case UiDrawItem::Kind::SliderTrack: PaintSliderTrack(c, *static_cast<const Slider*>(item.component), item); break;
       case UiDrawItem::Kind::ToggleBox: PaintToggleBox(c, *static_cast<const Toggle*>(item.component), item); break;
     }
+    if (item.clip) c.list->PopClipRect();
   }
   // The gamepad's focus: a bright ring just outside the control, thick enough to see at a glance.
   if (const std::optional<Rect> ring = ui.focusRing()) {

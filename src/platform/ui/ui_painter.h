@@ -4,8 +4,10 @@
 // Render); the widgets themselves stay scene objects, ImGui only draws them.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/render/texture.h"
+#include "platform/ui/text_metrics.h"
 
 struct ImFont;
 
@@ -29,6 +31,7 @@ class UiPainter {
   ImFont* regular_ = nullptr;
   ImFont* bold_ = nullptr;
   ImFont* small_ = nullptr;
+  std::vector<TextLine> lines_;  // a text's lines while it is painted
 };
 
 }  // namespace furrow

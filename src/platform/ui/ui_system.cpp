@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
@@ -8,45 +9,12 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
 namespace furrow {
-
-// Writes the layout into the rect transforms (their private rectangles).
-class UiLayout {
- public:
-  static Rect Place(RectTransform& rt, Rect parent) {
-    Transform& t = rt.transform();
-    const Vector2 ps = parent.size();
-    const Vector2 amin = parent.min() + Vector2{rt.anchorMin.x * ps.x, rt.anchorMin.y * ps.y};
-    const Vector2 amax = parent.min() + Vector2{rt.anchorMax.x * ps.x, rt.anchorMax.y * ps.y};
-    const Vector2 span = amax - amin;
-    const Vector2 size = span + rt.sizeDelta;
-    const Vector2 reference = amin + Vector2{span.x * rt.pivot.x, span.y * rt.pivot.y};
-    if (rt.laid_out_) {
-      // Code moved the element since the last layout: its anchored position moves as far.
-      // Only the position counts: an element that code turns or scales (the steering wheel,
-      // a needle) is still placed by its anchors, so it follows every change of screen size.
-      const Vector3 moved = t.localPosition() - rt.written_position_;
-      rt.anchoredPosition += Vector2{moved.x, moved.y};
-    }
-    const Vector2 at = reference + rt.anchoredPosition;
-    const Vector3 want{at.x, at.y, t.localPosition().z};
-    if (t.localPosition() != want) t.SetLocalPosition(want);
-    rt.written_position_ = want;
-    rt.laid_out_ = true;
-    rt.rect_ = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
-    return rt.rect_;
-  }
-  static void SetCanvasRect(RectTransform& rt, Rect r) {
-    rt.rect_ = r;
-    rt.laid_out_ = true;
-    rt.written_position_ = rt.transform().localPosition();
-  }
-  static void SetScale(Canvas& c, float s) { c.scale_factor_ = s; }
-};
 
 namespace {
 
@@ -104,39 +72,10 @@ void Send(Component* target, PointerEventType type, PointerEventData data) {
 
 }  // namespace
 
-const UiSystem::Parts& UiSystem::PartsOf(const SceneObject& obj) {
-  const auto& components = obj.components();
-  const uint64_t last = components.empty() ? 0 : components.back()->serial() + 1;
-  Parts& p = parts_[&obj];
-  p.seenInLayout = layouts_;
-  if (p.count == components.size() && p.lastSerial == last) return p;
-  // The object is new to the layout or its components changed: sort them out once.
-  p.count = components.size();
-  p.lastSerial = last;
-  p.rect = nullptr;
-  p.groups.clear();
-  p.selectables.clear();
-  p.toggles.clear();
-  p.isCanvas = false;
-  p.drawn.clear();
-  for (const auto& c : components) {
-    Component* comp = c.get();
-    if (auto* rt = dynamic_cast<RectTransform*>(comp); rt && !p.rect) p.rect = rt;
-    if (auto* g = dynamic_cast<CanvasGroup*>(comp)) p.groups.push_back(g);
-    if (auto* sel = dynamic_cast<Selectable*>(comp)) p.selectables.push_back(sel);
-    if (auto* tg = dynamic_cast<Toggle*>(comp)) p.toggles.push_back(tg);
-    if (dynamic_cast<Canvas*>(comp)) p.isCanvas = true;
-    if (dynamic_cast<Graphic*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::Graphic, comp);
-    else if (dynamic_cast<Slider*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::SliderTrack, comp);
-    else if (dynamic_cast<Toggle*>(comp)) p.drawn.emplace_back(UiDrawItem::Kind::ToggleBox, comp);
-  }
-  return p;
-}
-
 void UiSystem::FindControls(const Transform& at, const Component& graphic, UiDrawItem& item) {
   bool tint_found = false, toggle_found = false;
   for (const Transform* t = &at; t && !(tint_found && toggle_found); t = t->parent()) {
-    const Parts& parts = PartsOf(t->sceneObject());
+    const UiParts& parts = PartsOf(t->sceneObject());
     for (Selectable* s : parts.selectables)
       if (!tint_found && !s->IsBeingDestroyed() && s->isActiveAndEnabled() && s->tintedGraphic() == &graphic) {
         item.tintedBy = s;
@@ -164,11 +103,17 @@ void UiSystem::ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks) {
   }
 }
 
-void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
-  width_ = std::max(1, width);
-  height_ = std::max(1, height);
+void UiSystem::Layout(World& world, const UiScreen& screen) {
+  width_ = std::max(1, screen.width);
+  height_ = std::max(1, screen.height);
+  // The pad's focus went to a control out of its window at the last frame: scroll to it now
+  // (its place is the last layout's).
+  RevealFocus();
   items_.clear();
-  ++layouts_;
+  // Numbered across every UI system, so that a place one gave an element never passes for
+  // another's.
+  static std::atomic<uint64_t> passes{0};
+  layouts_ = ++passes;
   // The screen canvases: running ones with no running canvas above them (a canvas below a
   // canvas is laid out as part of the outer one).
   const std::vector<Canvas*>& running = world.Running<Canvas>();
@@ -188,7 +133,8 @@ void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
 
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   for (Canvas* canvas : canvases_) {
-    const float s = CanvasScale(*canvas, w, h, dpi_scale);
+    const float fitted = CanvasScale(*canvas, w, h, screen.dpiScale);
+    const float s = canvas->followsUiScale ? fitted * UiScaleFor(screen, fitted) : fitted;
     UiLayout::SetScale(*canvas, s);
     // The canvas covers the screen: its centre at the screen's centre, one unit s pixels, so
     // every element's transform position reads in screen pixels.
@@ -202,26 +148,69 @@ void UiSystem::Layout(World& world, int width, int height, float dpi_scale) {
     float alpha = 1;
     bool blocks = true;
     ApplyGroups(canvas->sceneObject(), alpha, blocks);
-    LayoutChildren(t, full, canvas, alpha, blocks);
+    layout_.BeginCanvas(layouts_, full.size());
+    LayoutChildren(t, full, canvas, alpha, blocks, std::nullopt);
   }
   // Forget objects the layout no longer meets (gone, hidden or moved out of the UI), now and
   // then: the entries are only keyed by address, never followed.
-  if (parts_.size() > 64 && layouts_ % 256 == 0)
-    std::erase_if(parts_, [this](const auto& entry) { return entry.second.seenInLayout != layouts_; });
+  if (parts_.size() > 64 && ++forget_countdown_ >= 256) {
+    forget_countdown_ = 0;
+    parts_.ForgetOlderThan(layouts_);
+  }
 }
 
-void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks) {
+namespace {
+
+// The screen rectangle (pixels) an element's rectangle covers.
+Rect ScreenRect(const Transform& space, Rect r) {
+  Vector2 lo{0, 0}, hi{0, 0};
+  bool first = true;
+  for (const Vector2 corner : {r.min(), Vector2{r.xMax(), r.y}, Vector2{r.x, r.yMax()}, r.max()}) {
+    const Vector3 p = space.TransformPoint({corner.x, corner.y, 0});
+    lo = first ? Vector2{p.x, p.y} : Vector2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = first ? Vector2{p.x, p.y} : Vector2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    first = false;
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Intersect(Rect a, Rect b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks,
+                              const std::optional<Rect>& clip) {
+  // A scroll view's children lie in its rectangle moved up by its offset, and show only in it.
+  ScrollView* window = PartsOf(parent.sceneObject()).scroll;
+  if (window && (!window->enabled() || window->IsBeingDestroyed())) window = nullptr;
+  Rect place_in = parent_rect;
+  std::optional<Rect> inner_clip = clip;
+  float lowest = parent_rect.y;
+  if (window) {
+    window->offset = std::clamp(window->offset, 0.0f, window->range_);
+    window->pixels_per_unit_ = canvas->scaleFactor();
+    place_in.y += window->offset;
+    const Rect view = ScreenRect(parent, parent_rect);
+    inner_clip = clip ? Intersect(*clip, view) : view;
+  }
+  layout_.ArrangeChildren(parent, place_in);
   for (Transform* child : parent.children()) {
     SceneObject& obj = child->sceneObject();
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) continue;
-    const Parts& parts = PartsOf(obj);
+    const UiParts& parts = PartsOf(obj);
     RectTransform* rt = parts.rect && !parts.rect->IsBeingDestroyed() ? parts.rect : nullptr;
-    const Rect rect = rt ? UiLayout::Place(*rt, parent_rect) : parent_rect;
+    const Rect rect = rt ? layout_.Place(*rt, place_in) : place_in;
+    if (window && rt) lowest = std::min(lowest, child->localPosition().y + rect.y - window->offset);
     const Transform* space = rt ? child : &parent;
     float a = alpha;
     bool b = blocks;
     ApplyGroups(obj, a, b);
 
+    const size_t first_item = items_.size();
     for (const auto& [kind, comp] : parts.drawn) {
       if (!comp->enabled() || comp->IsBeingDestroyed()) continue;
       switch (kind) {
@@ -244,7 +233,26 @@ void UiSystem::LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canva
         }
       }
     }
-    LayoutChildren(*child, rect, canvas, a, b);
+    for (size_t i = first_item; i < items_.size(); ++i) items_[i].clip = inner_clip;
+    LayoutChildren(*child, rect, canvas, a, b, inner_clip);
+  }
+  // How much of the content lies below the window: as far as it scrolls.
+  if (window) window->range_ = std::max(0.0f, parent_rect.y - lowest);
+}
+
+void UiSystem::RevealFocus() {
+  const Selectable* focus = pad_.focused();
+  if (!focus) return;
+  for (const Transform* t = focus->transform().parent(); t; t = t->parent()) {
+    ScrollView* window = PartsOf(t->sceneObject()).scroll;
+    const RectTransform* view = PartsOf(t->sceneObject()).rect;
+    const RectTransform* own = focus->sceneObject().GetComponent<RectTransform>();
+    if (!window || !view || !own) continue;
+    const Rect v = ScreenRect(view->transform(), view->rect()), f = ScreenRect(own->transform(), own->rect());
+    const float ppu = std::max(window->pixels_per_unit_, 1e-3f);
+    if (f.y < v.y) window->ScrollBy((v.y - f.y) / ppu);
+    else if (f.yMax() > v.yMax()) window->ScrollBy(-(f.yMax() - v.yMax()) / ppu);
+    return;
   }
 }
 
@@ -253,6 +261,7 @@ SceneObject* UiSystem::Raycast(Vector2 screen) const {
     if (!it->raycast) continue;
     Component* c = it->component;
     if (!c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
+    if (it->clip && !it->clip->Contains(screen)) continue;
     const Vector3 local = it->space->InverseTransformPoint({screen.x, screen.y, it->space->position().z});
     if (it->rect.Contains({local.x, local.y})) return &c->sceneObject();
   }
@@ -306,6 +315,16 @@ void UiSystem::End(Pointer& p, Vector2 position, bool released) {
 }
 
 void UiSystem::ProcessPointers(World& world) {
+  // The mouse wheel scrolls the scroll view under the pointer.
+  if (const float notches = world.input().scrollDelta(); notches != 0)
+    for (const SceneObject* hit = Raycast(world.input().mousePosition()); hit;) {
+      if (ScrollView* window = PartsOf(*hit).scroll; window && window->isActiveAndEnabled()) {
+        window->ScrollBy(-notches * window->wheelStep);
+        break;
+      }
+      const Transform* up = hit->transform().parent();
+      hit = up ? &up->sceneObject() : nullptr;
+    }
   const std::vector<Touch>& touches = world.input().touches();
   auto find = [this](int id) {
     return std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });

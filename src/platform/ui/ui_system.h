@@ -4,7 +4,6 @@
 // pointer events on the widgets. Headless and windowed runs use it alike, so a scripted
 // touch at a screen point hits the widget a finger there would.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math/vector.h"
@@ -12,6 +11,10 @@
 #include "platform/scene/handle.h"
 #include "platform/ui/pad_navigation.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/ui/ui_draw_item.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_parts.h"
+#include "platform/ui/ui_scale.h"
 
 namespace furrow {
 
@@ -24,27 +27,14 @@ class CanvasGroup;
 class Selectable;
 class Toggle;
 class RectTransform;
-
-// One thing to draw, in drawing order (later on top).
-struct UiDrawItem {
-  enum class Kind { Graphic, SliderTrack, ToggleBox };
-  Kind kind;
-  Component* component;    // the Graphic, or the Slider / Toggle drawn in its plain look
-  const Transform* space;  // maps `rect` to the screen
-  Rect rect;               // in the space's own units
-  Canvas* canvas;
-  float alpha;             // canvas groups' opacity above and on it
-  bool raycast;            // pointers can hit it
-  // For a graphic: the control that tints it (as it stood at layout), and the toggle whose
-  // check mark it is; found by the layout so that drawing looks nothing up.
-  const Selectable* tintedBy = nullptr;
-  const Toggle* checkmarkOf = nullptr;
-};
+class TextMetrics;
 
 class UiSystem {
  public:
-  // Lays out every canvas for a screen of `width` × `height` pixels.
-  void Layout(World& world, int width, int height, float dpi_scale = 1);
+  // Lays out every canvas for the screen and the player's UI scale.
+  void Layout(World& world, const UiScreen& screen);
+  // At 100 % on a screen of `width` × `height` pixels.
+  void Layout(World& world, int width, int height, float dpi_scale = 1) { Layout(world, {width, height, dpi_scale, 0, 1}); }
   // Delivers pointer events for this frame's touches (after Layout).
   void ProcessPointers(World& world);
   // The gamepad's moves through the panels on screen (after the pointers).
@@ -58,6 +48,8 @@ class UiSystem {
   const std::vector<UiDrawItem>& drawList() const { return items_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // How wide texts are and where they break, as the layout and the painter measure them.
+  const TextMetrics& textMetrics() const { return layout_.metrics(); }
 
   // A finger must move this far (pixels) before a drag begins.
   float dragThreshold = 10;
@@ -71,25 +63,14 @@ class UiSystem {
     bool dragging = false;
     bool eligibleForClick = true;
   };
-  // What the layout needs of one object's components, found once and kept until the
-  // object's components change (they are only ever appended, and freed at a frame's end, so
-  // their count and the serial of the last one tell).
-  struct Parts {
-    size_t count = 0;
-    uint64_t lastSerial = 0;
-    uint64_t seenInLayout = 0;
-    RectTransform* rect = nullptr;
-    std::vector<CanvasGroup*> groups;
-    std::vector<Selectable*> selectables;
-    std::vector<Toggle*> toggles;
-    bool isCanvas = false;
-    std::vector<std::pair<UiDrawItem::Kind, Component*>> drawn;  // graphics, sliders, toggles
-  };
-  const Parts& PartsOf(const SceneObject& obj);
+  const UiParts& PartsOf(const SceneObject& obj) { return parts_.Of(obj, layouts_); }
   void ApplyGroups(const SceneObject& obj, float& alpha, bool& blocks);
   // Fills in the controls above (or on) a graphic that change how it is drawn.
   void FindControls(const Transform& at, const Component& graphic, UiDrawItem& item);
-  void LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks);
+  void LayoutChildren(Transform& parent, Rect parent_rect, Canvas* canvas, float alpha, bool blocks,
+                      const std::optional<Rect>& clip);
+  // Scrolls the window the pad's focus is in so that the focused control shows.
+  void RevealFocus();
   void Begin(Vector2 position, int id);
   void Move(Pointer& p, Vector2 position, Vector2 delta);
   void End(Pointer& p, Vector2 position, bool released);
@@ -97,8 +78,10 @@ class UiSystem {
 
   std::vector<UiDrawItem> items_;
   std::vector<Canvas*> canvases_;
-  std::unordered_map<const SceneObject*, Parts> parts_;
+  UiPartsCache parts_;
+  UiLayout layout_{parts_};
   uint64_t layouts_ = 0;
+  int forget_countdown_ = 0;
   std::vector<Pointer> pointers_;
   PadNavigator pad_;
   int width_ = 1280, height_ = 720;

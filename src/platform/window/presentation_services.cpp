@@ -43,8 +43,12 @@ bool PresentationServices::MixSoundInto(const std::string& path, std::string& er
   return true;
 }
 
+UiScreen PresentationServices::Screen() const {
+  return {display.width(), display.height(), display.dpiScale(), display.physicalDpi(), display.uiScale()};
+}
+
 void PresentationServices::FrameStart(World& world) {
-  ui.Layout(world, display.width(), display.height(), display.dpiScale());
+  ui.Layout(world, Screen());
   ui.ProcessPointers(world);
   ui.Navigate(world);
 }

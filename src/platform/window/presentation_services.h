@@ -63,6 +63,8 @@ struct PresentationServices {
   // From now on the sound is mixed into a WAV file at `path` instead of being played. False
   // with `error` when the file cannot be written.
   bool MixSoundInto(const std::string& path, std::string& error);
+  // What the UI is laid out for: the display's size and density, and the player's UI scale.
+  UiScreen Screen() const;
   // Each frame once the input has settled: the UI laid out for the display and its pointer
   // events (a world system that Attach adds).
   void FrameStart(World& world);

@@ -51,6 +51,7 @@ class WindowPresenter final : public Presenter {
   bool CreateContext(const PresenterOptions& options, std::string& error);
   void NoteWindowedPlace();
   void UpdateScreenSize();
+  void UpdatePhysicalDpi();
   void HandleKey(World& world, const SDL_KeyboardEvent& e);
   Vector2 ToScreen(float window_x, float window_y) const;
   void SaveScreenshotToUserFolder();
@@ -157,7 +158,18 @@ bool WindowPresenter::Open(const PresenterOptions& options, std::string& error) 
   services_.display.keepWindow = options.keepWindow;
   services_.display.vSync = options.vsync;
   UpdateScreenSize();
+  UpdatePhysicalDpi();
   return true;
+}
+
+void WindowPresenter::UpdatePhysicalDpi() {
+  // SDL counts a screen's dots per inch in the units of its window sizes; the drawable has
+  // dpiScale pixels for each. Where SDL cannot tell (no monitor size), the UI scale goes by
+  // the points alone.
+  float diagonal = 0;
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayDPI(index, &diagonal, nullptr, nullptr) != 0) diagonal = 0;
+  services_.display.SetPhysicalDpi(diagonal * services_.display.dpiScale());
 }
 
 void WindowPresenter::UpdateScreenSize() {
@@ -208,8 +220,10 @@ bool WindowPresenter::PumpEvents(World& world) {
           NoteWindowedPlace();
         // A new size or pixel density (full screen, a resize, another monitor): the touches
         // and clicks queued behind it are already meant for the new layout.
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
           UpdateScreenSize();
+          UpdatePhysicalDpi();
+        }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: HandleKey(world, e.key); break;
@@ -223,6 +237,10 @@ bool WindowPresenter::PumpEvents(World& world) {
         else mouse_.Release(input, e.button.button);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        input.AddScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         mouse_.Move(input, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
@@ -265,7 +283,7 @@ void WindowPresenter::Present(World& world) {
   if (!window_) return;
   services_.AfterFrame(world, true);
   // The updates may have moved, shown or hidden widgets: lay out again for drawing.
-  services_.ui.Layout(world, drawable_w_, drawable_h_, services_.display.dpiScale());
+  services_.ui.Layout(world, services_.Screen());
   renderer_.RenderFrame(services_.frame, services_.renderSettings, services_.display, drawable_w_, drawable_h_);
   services_.frameStats = renderer_.frameStats();
 

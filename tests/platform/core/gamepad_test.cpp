@@ -106,6 +106,41 @@ TEST(Gamepad, TheAxesFollowWhicheverHandWasUsedLast) {
   EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), 0);
 }
 
+// What a settings screen waiting for "the next key or button" reads: the press of this frame
+// only (not a held one), one of them when several come together, and a pad press even after a
+// menu on screen has taken it.
+TEST(Gamepad, TheNextKeyOrButtonPressedIsSeenForOneFrameEvenWhenAMenuTookIt) {
+  Input input;
+  Gamepad& pad = input.pad();
+  pad.SetConnected(true);
+  input.BeginFrame(0.016f);
+  EXPECT_EQ(input.keyPressedThisFrame(), Key::None);
+  EXPECT_EQ(pad.buttonPressedThisFrame(), PadButton::None);
+
+  input.SetKey(Key::K, true);
+  pad.SetButton(PadButton::South, true);
+  input.BeginFrame(0.016f);
+  pad.Consume(PadButton::South);  // the menu's press
+  EXPECT_FALSE(pad.GetButtonDown(PadButton::South));
+  EXPECT_EQ(pad.buttonPressedThisFrame(), PadButton::South);
+  EXPECT_EQ(input.keyPressedThisFrame(), Key::K);
+  input.BeginFrame(0.016f);
+  EXPECT_EQ(input.keyPressedThisFrame(), Key::None) << "held is no new press";
+  EXPECT_EQ(pad.buttonPressedThisFrame(), PadButton::None);
+
+  // Down and up between two frames still counts; two at once give one of them.
+  input.SetKey(Key::F5, true);
+  input.SetKey(Key::F5, false);
+  pad.SetButton(PadButton::DpadLeft, true);
+  pad.SetButton(PadButton::North, true);
+  input.BeginFrame(0.016f);
+  EXPECT_EQ(input.keyPressedThisFrame(), Key::F5);
+  EXPECT_EQ(pad.buttonPressedThisFrame(), PadButton::North);
+  input.SetKey(Key::K, false);
+  input.BeginFrame(0.016f);
+  EXPECT_EQ(input.keyPressedThisFrame(), Key::None) << "a key let go is no press";
+}
+
 TEST(ActionMap, BindingAControlInUseMovesItAndUnbindsTheOldAction) {
   Input input;
   ActionMap& map = input.actions();

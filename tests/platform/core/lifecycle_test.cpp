@@ -243,5 +243,43 @@ TEST(Hierarchy, LookupsByTagNameAndPathSeeActiveObjectsUnlessAsked) {
   EXPECT_EQ(world.FindByPath("/AIContoller/Nope"), nullptr);
 }
 
+// Lookups by tag read an index that setting a tag keeps current: a retagged object moves, a
+// child under an inactive parent is not seen, a destroyed one goes at once from the lookups
+// and from the index at the flush, and "Untagged" (not indexed) still finds its objects.
+TEST(Hierarchy, TagLookupsFollowRetaggingActivationAndDestruction) {
+  World world;
+  SceneObject& first = world.CreateObject("Car 1");
+  SceneObject& yard = world.CreateObject("Yard");
+  SceneObject& second = world.CreateObject("Car 2", &yard.transform());
+  SceneObject& third = world.CreateObject("Car 3");
+  third.tag = "Vehicle";
+  second.tag = "Vehicle";
+  first.tag = "Vehicle";
+  EXPECT_EQ(world.FindAllWithTag("Vehicle"), (std::vector<SceneObject*>{&first, &second, &third}))
+      << "creation order, whatever order the tags were set in";
+  EXPECT_EQ(world.CountWithTag("Vehicle"), 3);
+
+  yard.SetActive(false);
+  EXPECT_EQ(world.CountWithTag("Vehicle"), 2) << "a child of an inactive object is not seen";
+  yard.SetActive(true);
+
+  first.tag = "Trailer";
+  EXPECT_EQ(world.FindWithTag("Vehicle"), &second);
+  EXPECT_EQ(world.FindWithTag("Trailer"), &first);
+  first.tag = first.tag;  // the same tag again changes nothing
+  EXPECT_EQ(world.CountWithTag("Trailer"), 1);
+
+  world.Destroy(yard);
+  EXPECT_EQ(world.FindAllWithTag("Vehicle"), std::vector<SceneObject*>{&third}) << "dying: gone from lookups at once";
+  world.RunFrame(0.02f);
+  EXPECT_EQ(world.CountWithTag("Vehicle"), 1);
+  SceneObject& late = world.CreateObject("Car 4");
+  late.tag = "Vehicle";
+  EXPECT_EQ(world.FindAllWithTag("Vehicle"), (std::vector<SceneObject*>{&third, &late}));
+  EXPECT_TRUE(world.FindAllWithTag("Untagged").empty()) << "every object left carries a tag";
+  world.CreateObject("Plain");
+  EXPECT_EQ(world.CountWithTag("Untagged"), 1);
+}
+
 }  // namespace
 }  // namespace furrow::test

@@ -1,12 +1,15 @@
 // The model kit: every shape is a closed solid whose faces look outward (the renderer culls
 // the back ones, so one inward face is a hole), mirrored parts stay solid, occlusion darkens
-// where parts crowd, and bad part data fails the load with the field named.
+// where parts crowd, ground (panels and heightfields) faces up, is flat where its relief is and
+// meets its neighbours without a seam, lathes take their bands' colours, and bad part data fails
+// the load with the field named.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/geometry/mesh.h"
 #include "platform/geometry/model_kit.h"
+#include "platform/geometry/palette.h"
 #include "platform/math/scalar.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/scene_builder.h"
@@ -134,6 +137,9 @@ TEST(ModelKit, BadPartsFailTheLoadNamingTheField) {
       {R"({"shape": "cylinder", "diameter": 0})", "MeshFilter.parts[0].diameter: must be above 0"},
       {R"({"shape": "wheel", "lugs": 100})", "MeshFilter.parts[0].lugs: must be from 0 to 64"},
       {R"({"shape": "box", "colour": "White"})", "colour"},
+      {R"({"shape": "lathe", "colors": ["Pine", "Pink"]})", "MeshFilter.parts[0].colors: no palette colour \"Pink\""},
+      {R"({"shape": "heightfield", "cells": 0})", "MeshFilter.parts[0].cells: must be from 1 to 512"},
+      {R"({"shape": "heightfield", "relief": {"height": -1}})", "MeshFilter.parts[0].relief.height"},
   };
   RegisterRenderComponents();
   for (const BadPart& c : cases) {
@@ -146,6 +152,83 @@ TEST(ModelKit, BadPartsFailTheLoadNamingTheField) {
     LogCapture quiet;
     EXPECT_FALSE(world.scenes().LoadFromJson(scene, "Kit", &error));
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST(ModelKit, LatheBandsTakeTheirOwnColours) {
+  const auto mesh = BuildKitMesh({Part(R"({"shape": "lathe", "profile": [[0, 0], [2, 0.5], [1, 3], [0, 6]], "sides": 5,
+                                           "colors": ["Wood", "Pine", "White"]})")},
+                                 false);
+  Color wood, pine, white;
+  palette::Find("Wood", wood);
+  palette::Find("Pine", pine);
+  palette::Find("White", white);
+  // Each band's faces lie between its two profile heights.
+  for (size_t v = 0; v < mesh->vertices.size(); ++v) {
+    const Color c = mesh->colors[v];
+    const float y = mesh->vertices[v].y;
+    if (c == wood) EXPECT_LE(y, 0.5f + 1e-4f);
+    else if (c == pine) EXPECT_TRUE(y >= 0.5f - 1e-4f && y <= 3 + 1e-4f) << y;
+    else if (c == white) EXPECT_GE(y, 3 - 1e-4f);
+    else ADD_FAILURE() << "a colour of no band at " << y;
+  }
+}
+
+TEST(ModelKit, GroundFacesUpIsFlatWhereItsReliefIsAndMeetsItsNeighbours) {
+  // A panel: two triangles, up.
+  const auto panel = BuildKitMesh({Part(R"({"shape": "panel", "size": [8, 0, 4], "color": "Asphalt"})")}, false);
+  ASSERT_EQ(panel->triangleCount(), 2);
+  for (Vector3 n : panel->normals) EXPECT_GT(n.y, 0.999f);
+  for (Vector3 v : panel->vertices) {
+    EXPECT_NEAR(v.y, 0, 1e-6f);
+    EXPECT_NEAR(std::fabs(v.x), 4, 1e-5f);
+    EXPECT_NEAR(std::fabs(v.z), 2, 1e-5f);
+  }
+
+  // A meadow inside the relief's flat, and two pieces of hills beyond it on different grids.
+  const char* relief = R"("relief": {"seed": 3, "flatMin": [-100, -100], "flatMax": [100, 100], "rise": 60, "height": 40})";
+  auto field = [&](const char* where) {
+    return Part((std::string(R"({"shape": "heightfield", "colors": ["Grass", "Meadow", "Stone"], )") + where + ", " + relief + "}")
+                    .c_str());
+  };
+  const auto meadow = BuildKitMesh({field(R"("size": [200, 0, 200], "cells": 10)")}, false);
+  const auto near = BuildKitMesh({field(R"("size": [100, 0, 200], "position": [150, 0, 0], "cells": 8)")}, false);
+  const auto far = BuildKitMesh({field(R"("size": [100, 0, 200], "position": [250, 0, 0], "cells": 4)")}, false);
+  EXPECT_EQ(meadow->triangleCount(), 2 * 10 * 10);
+  Color grass;
+  palette::Find("Grass", grass);
+  for (size_t v = 0; v < meadow->vertices.size(); ++v) {
+    EXPECT_EQ(meadow->vertices[v].y, 0);
+    EXPECT_EQ(meadow->colors[v], grass) << "flat ground is the lowest band";
+  }
+  float highest = 0;
+  for (const auto* m : {near.get(), far.get()})
+    for (size_t v = 0; v < m->vertices.size(); ++v) {
+      EXPECT_GT(m->normals[v].y, 0) << "ground seen from below";
+      EXPECT_GE(m->vertices[v].y, 0);
+      EXPECT_LE(m->vertices[v].y, 40);
+      highest = std::max(highest, m->vertices[v].y);
+    }
+  EXPECT_GT(highest, 10) << "no hills";
+  // Where the pieces meet (x 200), every corner of the coarser grid is on the finer one (the
+  // parts' positions are in their meshes' frame).
+  int edge = 0, shared = 0;
+  for (Vector3 a : far->vertices) {
+    if (std::fabs(a.x - 200) > 1e-3f) continue;
+    ++edge;
+    for (Vector3 b : near->vertices)
+      if (Vector3::Distance(b, a) < 1e-3f) {
+        ++shared;
+        break;
+      }
+  }
+  EXPECT_GT(edge, 8);
+  EXPECT_EQ(shared, edge);
+  // The meadow's edge meets the hills' first row at the flat's edge, at height 0.
+  for (Vector3 b : near->vertices) {
+    if (std::fabs(b.x - 100) < 1e-3f) {
+      EXPECT_NEAR(b.y, 0, 1e-4f);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/render/display.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_scale.h"
 #include "platform/runtime/user_paths.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_manager.h"
@@ -174,10 +175,13 @@ class Spinner : public Component {
 class WindowSizeTest : public WindowPresenterTest {
  protected:
   void SetUp() override { Open(960, 540); }
-  // Screen pixels per canvas unit of the demo's canvas at a screen size.
+  // Screen pixels per canvas unit of the demo's canvas at a screen size, with the automatic
+  // UI scale (a small window draws the UI larger).
   float Scale(int w, int h) {
     const Canvas& canvas = *world_.FindByPath("/Canvas")->GetComponent<Canvas>();
-    return CanvasScale(canvas, static_cast<float>(w), static_cast<float>(h), 1);
+    const Display& display = *world_.Service<Display>();
+    const float fitted = CanvasScale(canvas, static_cast<float>(w), static_cast<float>(h), 1);
+    return fitted * UiScaleFor({w, h, display.dpiScale(), display.physicalDpi(), display.uiScale()}, fitted);
   }
   SDL_Window* Window() { return SDL_GL_GetCurrentWindow(); }
 };

@@ -64,6 +64,7 @@ struct ColliderRecord {
   btTransform offset = btTransform::getIdentity();  // a trigger riding a body: pose in its frame
   int child = -1;                                    // index in the carrier's compound
   bool dirty = true;                                 // carrier, shape or pose to be redone
+  bool queued = false;                               // on the simulation's list of dirty colliders
   bool inWorld = false;
   int group = 0;                                     // broadphase group it was added with
 };

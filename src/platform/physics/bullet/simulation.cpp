@@ -94,6 +94,7 @@ Simulation::~Simulation() {
   vehicles_.clear();
   bodies_.clear();
   wheels_.clear();
+  dirty_colliders_.clear();
   colliders_.clear();
 }
 
@@ -162,14 +163,14 @@ void Simulation::Remove(RigidBody& body) {
     c->carrier = nullptr;
     c->child = -1;
     c->stamped = false;
-    c->dirty = true;
+    MarkDirty(*c);
     c->proxy.body = nullptr;
   }
   for (ColliderRecord* c : b->triggers) {
     RemoveFromWorld(*c);
     c->carrier = nullptr;
     c->stamped = false;
-    c->dirty = true;
+    MarkDirty(*c);
     c->proxy.body = nullptr;
   }
   if (b->inWorld) dynamics_->removeRigidBody(b->rb.get());
@@ -187,6 +188,7 @@ void Simulation::Add(Collider& collider) {
   record->kind = KindOf(collider);
   record->proxy = {ProxyKind::Static, nullptr, record.get()};
   collider.record_ = record.get();
+  MarkDirty(*record);
   colliders_.push_back(std::move(record));
   stamps_dirty_ = true;
 }
@@ -198,6 +200,7 @@ void Simulation::Remove(Collider& collider) {
   SetCarrier(*c, nullptr);
   RemoveFromWorld(*c);
   collider.record_ = nullptr;
+  if (c->queued) std::erase(dirty_colliders_, c);
   EraseRecord(colliders_, c);
 }
 

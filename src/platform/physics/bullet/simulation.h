@@ -71,6 +71,7 @@ class Simulation {
   void SyncBodies();
   void SyncStamps();
   void RebuildDirty();
+  void MarkDirty(ColliderRecord& c);
   void Refresh();  // before a query: made what registration asked for, moved nothing
   void Restamp(const SceneObject& object, PoseStamp& stamp, BodyRecord** carrier) const;
   static bool StampHolds(const PoseStamp& stamp);
@@ -117,6 +118,10 @@ class Simulation {
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<std::unique_ptr<WheelRecord>> wheels_;
   std::unordered_map<const SceneObject*, BodyRecord*> body_of_object_;
+  // The colliders marked dirty since the last rebuild (MarkDirty): the rebuild visits these
+  // rather than every collider of the map each step.
+  std::vector<ColliderRecord*> dirty_colliders_;
+  std::vector<ColliderRecord*> rebuilding_;  // RebuildDirty's batch, kept so a step allocates nothing
   std::vector<BodyRecord*> vehicles_;  // bodies carrying wheels, in order
   std::vector<BodyRecord*> written_;   // WriteBack's list, kept so a step allocates nothing
 

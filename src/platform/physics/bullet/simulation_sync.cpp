@@ -278,7 +278,7 @@ void Simulation::RebuildBody(BodyRecord& b) {
   b.stamp = ChainSum(t);
   b.dirty = false;
 
-  for (ColliderRecord* c : b.triggers) c->dirty = true;
+  for (ColliderRecord* c : b.triggers) MarkDirty(*c);
   for (WheelRecord* w : b.wheels) FrameWheel(*w);
   for (JointRecord* j : b.joints) j->dirty = true;
   SyncVehicle(b);
@@ -328,7 +328,7 @@ void Simulation::UpdateCollider(ColliderRecord& c) {
   }
   if (carrier != c.carrier || trigger_changed) SetCarrier(c, carrier);
   if (c.carrier && !c.fields.trigger) c.carrier->dirty = true;  // part of its compound moved or changed
-  else c.dirty = true;
+  else MarkDirty(c);
 }
 
 void Simulation::SetCarrier(ColliderRecord& c, BodyRecord* carrier) {
@@ -349,7 +349,7 @@ void Simulation::SetCarrier(ColliderRecord& c, BodyRecord* carrier) {
   c.carrier = carrier;
   c.child = -1;
   c.proxy.body = carrier;
-  c.dirty = true;
+  MarkDirty(c);
   if (!carrier) return;
   auto by_seq = [](const ColliderRecord* x, const ColliderRecord* y) { return x->seq < y->seq; };
   auto& list = c.fields.trigger ? carrier->triggers : carrier->solids;
@@ -459,11 +459,29 @@ void Simulation::FrameWheel(WheelRecord& w) {
 
 // --- Putting it together -------------------------------------------------------------------
 
+void Simulation::MarkDirty(ColliderRecord& c) {
+  c.dirty = true;
+  if (c.queued) return;
+  c.queued = true;
+  dirty_colliders_.push_back(&c);
+}
+
 void Simulation::RebuildDirty() {
   for (auto& b : bodies_)
     if (b->dirty) RebuildBody(*b);
-  for (auto& c : colliders_)
+  if (dirty_colliders_.empty()) return;
+  // In registration order, as a walk over every collider would take them: what enters the
+  // broadphase first decides the order of contacts.
+  // Taken off the list first: a collider marked while this runs waits for the next rebuild.
+  rebuilding_.swap(dirty_colliders_);
+  std::sort(rebuilding_.begin(), rebuilding_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->seq < b->seq; });
+  for (ColliderRecord* c : rebuilding_) c->queued = false;
+  for (ColliderRecord* c : rebuilding_) {
+    // A solid riding a body is rebuilt with its body's compound.
     if (c->dirty && (!c->carrier || c->fields.trigger)) RebuildCollider(*c);
+  }
+  rebuilding_.clear();
 }
 
 void Simulation::Refresh() {
