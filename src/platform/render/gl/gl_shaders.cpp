@@ -28,10 +28,18 @@ layout(location = 9) in vec3 a_normal1;
 layout(location = 10) in vec3 a_normal2;
 uniform mat4 u_viewProj;
 uniform vec4 u_uvTransform;
+uniform vec3 u_cameraPos;
+uniform vec3 u_skyFill;            // the sky's light from above
+uniform vec3 u_groundFill;         // and off the ground from below
+uniform vec3 u_bounceTravel;       // the sun's light back off the ground, opposite the sun
+uniform vec3 u_bounceColor;
+uniform vec3 u_toSun;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec3 v_fill;     // the fills and the bounce on the front face, per vertex: faces are flat
+out float v_sunward; // how far toward the sun the pixel lies from the camera, times its distance
 #if SHADOW
 uniform mat4 u_shadowMatrix;
 out vec3 v_shadowPos;
@@ -43,9 +51,14 @@ void main() {
   v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
   v_color = a_color;
+  // The sky from above, the ground from below, and the ground's bounce from the side away
+  // from the sun: shaded sides keep their shape instead of going flat.
+  vec3 n = normalize(v_normal);
+  v_fill = mix(u_groundFill, u_skyFill, n.y * 0.5 + 0.5) + u_bounceColor * max(dot(n, -u_bounceTravel), 0.0);
+  v_sunward = dot(world.xyz - u_cameraPos, u_toSun);  // linear in the position: exact between vertices
 #if SHADOW
   // Looked up a little off the surface, so a face never shadows itself.
-  vec3 lifted = world.xyz + normalize(v_normal) * 0.06;
+  vec3 lifted = world.xyz + n * 0.06;
   v_shadowPos = (u_shadowMatrix * vec4(lifted, 1.0)).xyz * 0.5 + 0.5;
 #endif
   gl_Position = u_viewProj * world;
@@ -63,14 +76,15 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec3 v_fill;
+in float v_sunward;
 uniform sampler2D u_mainTex;
 uniform sampler2D u_workTex;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_smoothness;
-uniform vec3 u_skyFill;            // the sky's light from above
-uniform vec3 u_groundFill;         // and off the ground from below
-uniform vec3 u_bounceTravel;       // the sun's light back off the ground, opposite the sun
+uniform vec3 u_skyFill;
+uniform vec3 u_groundFill;
 uniform vec3 u_bounceColor;
 uniform vec3 u_dirDirection[2];
 uniform vec3 u_dirColor[2];
@@ -81,7 +95,6 @@ uniform vec3 u_cameraPos;
 uniform vec3 u_fogParams;          // density, start, end
 uniform vec3 u_fogColor;
 uniform vec3 u_fogSunColor;        // the fog looking straight at the sun
-uniform vec3 u_toSun;
 #ifdef GENERIC
 uniform int u_vertexMode;   // 0 none, 1 multiply, 2 blend toward the work texture
 uniform int u_lit;          // 0 unlit, 1 lit surface, 2 soft (smoke: lit without a facing)
@@ -150,10 +163,7 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
-    // The sky from above, the ground from below, and the ground's bounce from the side away
-    // from the sun: shaded sides keep their shape instead of going flat.
-    vec3 diffuse = mix(u_groundFill, u_skyFill, n.y * 0.5 + 0.5);
-    diffuse += u_bounceColor * max(dot(n, -u_bounceTravel), 0.0);
+    vec3 diffuse = v_fill;
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, u_smoothness);
     for (int i = 0; i < DIR_COUNT; ++i) {
@@ -186,9 +196,8 @@ void main() {
   }
   if (FOG_MODE != 0) {
     // The haze glows in the sun's colour toward the sun.
-    vec3 toPixel = v_worldPos - u_cameraPos;
-    float d = length(toPixel);
-    float sunward = max(dot(toPixel, u_toSun) / max(d, 1e-4), 0.0);
+    float d = length(v_worldPos - u_cameraPos);
+    float sunward = max(v_sunward / max(d, 1e-4), 0.0);
     sunward *= sunward;
     vec3 fog = mix(u_fogColor, u_fogSunColor, sunward * sunward);
     rgb = mix(fog, rgb, FogFactor(d));
