@@ -128,8 +128,11 @@ TEST_F(PlaceModels, WhatStandsOnTheGroundIsWhatAMachineHits) {
     // A level may leave a detail prop undrawn, and it would still stop a tractor.
     std::vector<MeshRenderer*> renderers;
     root->GetComponentsInChildren<MeshRenderer>(renderers);
-    for (const MeshRenderer* r : renderers)
-      if (r->detail) EXPECT_EQ(colliders, 0) << r->sceneObject().name << " is detail but the model collides";
+    for (const MeshRenderer* r : renderers) {
+      if (r->detail) {
+        EXPECT_EQ(colliders, 0) << r->sceneObject().name << " is detail but the model collides";
+      }
+    }
     if (!p.solid) {
       EXPECT_EQ(colliders, 0) << "scenery that something would hit";
     } else {
